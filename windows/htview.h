@@ -1,12 +1,17 @@
 #pragma once
 // The article viewer: a local HTML page in a QTextBrowser, with find-in-page.
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 class QTextBrowser;
 class QPushButton;
+class QUrl;
 
 namespace windows {
 
+class ArticleBrowser;
+class FindBar;
 class Panel;
 
 class Thtv : public QWidget {
@@ -15,15 +20,50 @@ public:
     explicit Thtv(QWidget* parent = nullptr);
 
     // Opens the local page and shows the window without making it modal; a window already
-    // shown comes to the front.
+    // shown comes to the front. A page that cannot be shown at all goes to the error report.
     void ShowHT(const QString& page);
 
     void FormCreate();
+    // Opens the find bar.
     void Button1Click();
+
+    // Shows the page at a local address in wb1. A missing or unreadable page shows our own
+    // page saying so; a page too large or too deeply nested to show raises dialogue::DialogueError and leaves
+    // the view as it was.
+    void Navigate(const QUrl& url);
+
+    // The page's text size, in percent of the normal size.
+    int ZoomPercent() const;
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomReset();
 
     QTextBrowser* wb1 = nullptr;
     Panel* Panel1 = nullptr;
     QPushButton* Button1 = nullptr;
+    FindBar* FindBar1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LinkClicked(const QUrl& link);
+    void ShowWindow();
+    // Follows the mouse's side buttons; true when the button was one of them.
+    bool HistoryButton(Qt::MouseButton button);
+    void SetZoom(int level);
+    QWidget* ReportParent();
+
+    ArticleBrowser* browser_ = nullptr;
+    int zoomLevel_ = 0;
+    int wheelRemainder_ = 0;
+    bool shownOnce_ = false;
+    bool placed_ = false;
+    QPoint lastPos_;
+    QSize lastSize_;
 };
 
 }  // namespace windows

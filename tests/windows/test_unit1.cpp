@@ -1,0 +1,580 @@
+// The main window driven as a user drives it: keys, clicks, drags, and the modal boxes
+// they bring up, over a knowledge base written byte by byte into a temporary folder.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "Mesager.h"
+#include "Unit1.h"
+#include "app_support.h"
+#include "htview.h"
+#include "main_window_splitter.h"
+#include "panel.h"
+#include "suggestion_model.h"
+
+using windows::TForm1;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// A modal window that came up and was closed by the test.
+struct Modal {
+    QString objectName;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Runs action; every modal window that comes up meanwhile is noted and closed, a message
+// box by its OK button, any other window as its close box would.
+std::vector<Modal> ClosingModals(const std::function<void()>& action) {
+    std::vector<Modal> seen;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&seen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        Modal m{modal->objectName(), modal->windowTitle(), {}, QMessageBox::NoIcon, {}};
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            m.text = box->text();
+            m.icon = box->icon();
+            for (QAbstractButton* button : box->buttons()) m.buttons << button->text();
+            seen.push_back(m);
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+            else box->close();
+            return;
+        }
+        seen.push_back(m);
+        modal->close();
+    });
+    timer.start();
+    action();
+    timer.stop();
+    return seen;
+}
+
+QStringList Lines(const QPlainTextEdit* memo) {
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QStringList Entries(const TForm1& form) {
+    QStringList entries;
+    for (int i = 0; i < form.Suggestions().Count(); ++i) entries << windows::ToQString(form.Suggestions().Entry(i));
+    return entries;
+}
+
+// Typing as the keyboard does it, one key event per character (QTest's own helper only
+// knows Latin-1).
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+}
+
+// The distance from a child's right edge to its parent's right edge.
+int RightGap(const QWidget* w) { return w->parentWidget()->width() - w->geometry().right() - 1; }
+
+}  // namespace
+
+class Unit1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+
+    QString ProgramDir() const { return dir_->path() + QLatin1Char('/'); }
+
+    void Write(const QString& relative, const QByteArray& bytes) {
+        QFile file(ProgramDir() + relative);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    void ShowWindow() {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void Ask(const QString& text) {
+        form_->Edit1->setText(text);
+        form_->InBtnClick();
+    }
+
+    void DragSplitter(int dx, const std::function<void()>& whileDragging = {}) {
+        windows::Splitter* bar = form_->Splitter1;
+        const QPoint down(1, 10);
+        const QPoint to(1 + dx, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, down, bar->mapToGlobal(down), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        if (whileDragging) whileDragging();
+        QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(bar, &release);
+    }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Tsldemo")); }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("mem")));
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("bio")));
+        // Sorted case-insensitively: гол, головная боль, Голод, горло.
+        Write(QStringLiteral("mem/г"),
+              kBom + QByteArray("горло|Полощите.\r\nголовная боль|$/golova.html$Отдохните.\r\nГолод|Поешьте.\r\n"
+                                "гол|\r\n"));
+        Write(QStringLiteral("mem/ь"), kBom + QByteArray("103|Скорая помощь.\n"));
+        Write(QStringLiteral("bio/golova.html"), QByteArray("<html><body>Голова</body></html>"));
+        form_ = std::make_unique<TForm1>(windows::ToU16(ProgramDir()));
+        auto* htv = new windows::Thtv(form_.get());
+        auto* viw = new windows::TViw(form_.get());
+        form_->AttachViewer(htv);
+        form_->AttachAbout(viw);
+    }
+
+    void cleanup() {
+        form_.reset();
+        dir_.reset();
+    }
+
+    void startUpState() {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("\"Целитор\" демонстрационная версия"));
+        QVERIFY(form_->Memo1->toPlainText().isEmpty());
+        QVERIFY(form_->Edit1->text().isEmpty());
+        QCOMPARE(form_->Suggestions().Count(), 0);
+        QVERIFY(form_->ViewBtn->isHidden());
+        QCOMPARE(form_->State().QueryCount(), 0);
+        QCOMPARE(windows::ToQString(form_->State().ProgramDir()), ProgramDir());
+        QVERIFY(!form_->windowIcon().isNull());
+        QCOMPARE(form_->windowIcon().pixmap(90, 90).size(), QSize(90, 90));
+        ShowWindow();
+        QCOMPARE(form_->size(), QSize(641, 376));
+        const QPoint offCentre = form_->geometry().center() - form_->screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 1, "the window is centred in the work area");
+        QCOMPARE(QApplication::focusWidget(), form_->Button1);
+        QCOMPARE(form_->htv->isVisible(), false);
+        QCOMPARE(form_->Viw->isVisible(), false);
+    }
+
+    // Screen readers and tests find every control by its name.
+    void namesOfControls() {
+        const std::vector<std::pair<QWidget*, QString>> controls{
+            {form_->Splitter1, QStringLiteral("Разделитель")}, {form_->Panel1, QStringLiteral("Панель кнопок")},
+            {form_->Button1, QStringLiteral("О программе")},   {form_->Panel2, QStringLiteral("Панель ввода")},
+            {form_->Edit1, QStringLiteral("Поле ввода")},       {form_->InBtn, QStringLiteral("Ввод")},
+            {form_->Panel3, QStringLiteral("Панель подсказок")}, {form_->DictBox, QStringLiteral("Список фраз")},
+            {form_->ViewBtn, QStringLiteral("Подробно")},       {form_->Panel4, QStringLiteral("Панель разговора")},
+            {form_->Memo1, QStringLiteral("Разговор")},
+        };
+        const QStringList names{"Splitter1", "Panel1", "Button1", "Panel2", "Edit1", "InBtn",
+                                "Panel3",    "DictBox", "ViewBtn", "Panel4", "Memo1"};
+        QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            QCOMPARE(controls[i].first->objectName(), names[static_cast<int>(i)]);
+            QCOMPARE(controls[i].first->accessibleName(), controls[i].second);
+            QCOMPARE(form_->findChild<QWidget*>(names[static_cast<int>(i)]), controls[i].first);
+        }
+    }
+
+    void designLayout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("bounds");
+        QTest::newRow("Splitter1") << "Splitter1" << QRect(453, 37, 2, 289);
+        QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 641, 37);
+        QTest::newRow("Button1") << "Button1" << QRect(8, 5, 121, 27);
+        QTest::newRow("Panel2") << "Panel2" << QRect(0, 326, 641, 50);
+        QTest::newRow("Edit1") << "Edit1" << QRect(16, 8, 439, 29);
+        QTest::newRow("InBtn") << "InBtn" << QRect(465, 8, 81, 28);
+        QTest::newRow("Panel3") << "Panel3" << QRect(455, 37, 186, 289);
+        QTest::newRow("DictBox") << "DictBox" << QRect(5, 36, 169, 237);
+        QTest::newRow("ViewBtn") << "ViewBtn" << QRect(6, 6, 169, 25);
+        QTest::newRow("Panel4") << "Panel4" << QRect(0, 37, 453, 289);
+        QTest::newRow("Memo1") << "Memo1" << QRect(5, 5, 442, 279);
+    }
+
+    void designLayout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, bounds);
+        ShowWindow();
+        auto* control = form_->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), bounds);
+    }
+
+    void resizingKeepsRightDistances() {
+        ShowWindow();
+        const QSize memo = form_->Memo1->size();
+        const QSize list = form_->DictBox->size();
+        form_->resize(900, 500);
+        QTRY_COMPARE(form_->Panel2->width(), 900);
+        QCOMPARE(RightGap(form_->Edit1), 186);
+        QCOMPARE(RightGap(form_->InBtn), 95);
+        QCOMPARE(form_->Panel3->width(), 186);
+        QCOMPARE(form_->Panel3->geometry().right(), 899);
+        QCOMPARE(form_->Splitter1->geometry().right() + 1, form_->Panel3->x());
+        QCOMPARE(form_->Memo1->size(), memo + QSize(259, 124));
+        QCOMPARE(form_->DictBox->size(), list + QSize(0, 124));
+        QCOMPARE(form_->Panel2->y(), 450);
+    }
+
+    void splitterDrag_data() {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("width");
+        QTest::newRow("wider") << -100 << 286;
+        QTest::newRow("narrower") << 100 << 86;
+        QTest::newRow("just above the minimum") << 155 << 31;
+        QTest::newRow("at the minimum collapses") << 156 << 0;
+        QTest::newRow("past the right edge collapses") << 400 << 0;
+        QTest::newRow("at most client width less 32") << -1000 << 641 - 32;
+        QTest::newRow("a mere click") << 0 << 186;
+    }
+
+    void splitterDrag() {
+        QFETCH(int, dx);
+        QFETCH(int, width);
+        ShowWindow();
+        DragSplitter(dx, [&] {
+            // Only a line shows where the bar will go until the button is released.
+            QCOMPARE(form_->Panel3->width(), 186);
+            QWidget* line = form_->Splitter1->DragLine();
+            QVERIFY(line->isVisible());
+            QCOMPARE(line->x(), 641 - width - 2);
+        });
+        QVERIFY(!form_->Splitter1->DragLine()->isVisible());
+        QCOMPARE(form_->Panel3->width(), width);
+        QCOMPARE(form_->Splitter1->x(), 641 - width - 2);
+        QCOMPARE(form_->Panel4->width(), 641 - width - 2);
+    }
+
+    void collapsedPanelOpensFromTheRightEdge() {
+        ShowWindow();
+        DragSplitter(200);
+        QCOMPARE(form_->Panel3->width(), 0);
+        QCOMPARE(form_->Splitter1->geometry().right(), 640);
+        // The window's widening leaves it collapsed.
+        form_->resize(800, 376);
+        QTRY_COMPARE(form_->Splitter1->geometry().right(), 799);
+        QCOMPARE(form_->Panel3->width(), 0);
+        DragSplitter(-120);
+        QCOMPARE(form_->Panel3->width(), 120);
+        QCOMPARE(form_->DictBox->width(), 120 - 17);
+    }
+
+    // Enter right after start-up presses "О программе"; a click into the field moves the
+    // focus there, and Enter then asks without putting anything into the field.
+    void enterFollowsTheFocus() {
+        ShowWindow();
+        std::vector<Modal> modals = ClosingModals([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+        QCOMPARE(modals.size(), std::size_t{1});
+        QCOMPARE(modals[0].objectName, QStringLiteral("Viw"));
+        QCOMPARE(form_->State().QueryCount(), 0);
+        // As the window manager does when the About window closes.
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+
+        QTest::mouseClick(form_->Edit1, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+        Type(form_->Edit1, QStringLiteral("горло"));
+        modals = ClosingModals([&] { QTest::keyClick(form_->Edit1, Qt::Key_Return); });
+        QVERIFY(modals.empty());
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: горло", "Целитор: Полощите."}));
+        QVERIFY(form_->Edit1->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+        QCOMPARE(form_->State().QueryCount(), 1);
+
+        // The keypad's Enter and Shift+Enter ask as well.
+        Type(form_->Edit1, QStringLiteral("гол"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: гол", "Целитор: "}));
+        Type(form_->Edit1, QStringLiteral("горло"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(form_->State().QueryCount(), 3);
+        QVERIFY(form_->Edit1->text().isEmpty());
+    }
+
+    void enterOnAFocusedButtonPressesIt() {
+        ShowWindow();
+        form_->Edit1->setText(QStringLiteral("горло"));
+        form_->InBtn->setFocus();
+        QTest::keyClick(form_->InBtn, Qt::Key_Return);
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: горло", "Целитор: Полощите."}));
+
+        Ask(QStringLiteral("головная боль"));
+        form_->ViewBtn->setFocus();
+        QTest::keyClick(form_->ViewBtn, Qt::Key_Return);
+        QTRY_VERIFY(form_->htv->isVisible());
+    }
+
+    void tabOrder() {
+        ShowWindow();
+        Ask(QStringLiteral("головная боль"));  // shows "Подробно"
+        QList<QWidget*> chain;
+        QWidget* w = form_->Button1;
+        do {
+            chain << w;
+            w = w->nextInFocusChain();
+        } while (w != form_->Button1 && chain.size() < 40);
+        QList<QWidget*> focusable;
+        for (QWidget* c : chain)
+            if (c->focusPolicy() & Qt::TabFocus) focusable << c;
+        QCOMPARE(focusable, QList<QWidget*>({form_->Button1, form_->Edit1, form_->InBtn, form_->DictBox,
+                                            form_->ViewBtn, form_->Memo1}));
+    }
+
+    void typingListsTheQuestions_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("first letter") << "г" << QStringList{"гол", "головная боль", "Голод", "горло"};
+        QTest::newRow("any letter case") << "ГОЛ" << QStringList{"гол", "головная боль", "Голод"};
+        QTest::newRow("blanks around") << "  голо " << QStringList{"головная боль", "Голод"};
+        QTest::newRow("past a question into |") << "гол|" << QStringList{"гол"};
+        QTest::newRow("no question") << "гх" << QStringList{};
+    }
+
+    void typingListsTheQuestions() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, entries);
+        ShowWindow();
+        QTest::mouseClick(form_->Edit1, Qt::LeftButton);
+        Type(form_->Edit1, typed);
+        QCOMPARE(form_->Edit1->text(), typed);
+        QCOMPARE(Entries(*form_), entries);
+        QCOMPARE(form_->DictBox->model()->rowCount(), entries.size());
+        for (int i = 0; i < entries.size(); ++i)
+            QCOMPARE(form_->DictBox->model()->index(i, 0).data().toString(), entries[i]);
+        // Deleting everything empties the list.
+        for (int i = 0; i < typed.size(); ++i) QTest::keyClick(form_->Edit1, Qt::Key_Backspace);
+        QCOMPARE(form_->Suggestions().Count(), 0);
+    }
+
+    void doubleClickCopiesAnEntry() {
+        ShowWindow();
+        // Nothing selected in the empty list: nothing happens.
+        QTest::mouseClick(form_->DictBox->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseDClick(form_->DictBox->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(form_->Edit1->text().isEmpty());
+
+        form_->Edit1->setText(QStringLiteral("го"));
+        QCOMPARE(form_->Suggestions().Count(), 4);
+        const QRect row = form_->DictBox->visualRect(form_->DictBox->model()->index(1, 0));
+        // A double-click arrives as a click and then the double-click event.
+        QTest::mouseClick(form_->DictBox->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(form_->DictBox->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("головная боль"));
+        QCOMPARE(Entries(*form_), QStringList{"головная боль"});
+        QCOMPARE(form_->SelectedSuggestion(), -1);
+        QVERIFY(form_->Memo1->toPlainText().isEmpty());
+    }
+
+    // The list shows the questions where the phrase list holds them; loading another file
+    // into it must leave the entries on show intact.
+    void listKeepsItsEntriesWhenAnotherFileIsLoaded() {
+        Write(QStringLiteral("mem/п"), QByteArray());
+        ShowWindow();
+        form_->Edit1->setText(QStringLiteral("го"));
+        const QStringList listed = Entries(*form_);
+        QCOMPARE(listed.size(), 4);
+
+        // A letter whose file holds no lines: the list keeps what it showed.
+        form_->Edit1->setText(QStringLiteral("п"));
+        QCOMPARE(form_->myList.Count(), std::size_t{0});
+        QCOMPARE(Entries(*form_), listed);
+
+        // A query whose file has become empty meanwhile: the message box paints over a list
+        // whose entries came from the lines now gone.
+        form_->Edit1->setText(QStringLiteral("го"));
+        QCOMPARE(Entries(*form_), listed);
+        Write(QStringLiteral("mem/г"), QByteArray());
+        const std::vector<Modal> modals = ClosingModals([&] { form_->InBtnClick(); });
+        QCOMPARE(modals.size(), std::size_t{1});
+        QCOMPARE(modals[0].text, QStringLiteral("Поиск не дал результатов!"));
+        QCOMPARE(Entries(*form_), listed);
+        QCOMPARE(form_->DictBox->model()->index(3, 0).data().toString(), listed[3]);
+        QCOMPARE(windows::ToQString(form_->Suggestion(0)), listed[0]);
+    }
+
+    // A long list: keys, scrolling and clicks reach the right row.
+    void longListScrollsAndSelects() {
+        QByteArray bytes = kBom;
+        for (int i = 0; i < 1000; ++i) bytes += QStringLiteral("гость %1|ответ %1\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        Write(QStringLiteral("mem/г"), bytes);
+        ShowWindow();
+        form_->Edit1->setText(QStringLiteral("гость"));
+        QCOMPARE(form_->Suggestions().Count(), 1000);
+        QListView* list = form_->DictBox;
+        const auto shownWhole = [list](int row) {
+            return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
+        };
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(form_->SelectedSuggestion(), 999);
+        QVERIFY(shownWhole(999));
+        QVERIFY(!shownWhole(0));
+        const int rows = list->viewport()->height() / list->visualRect(list->model()->index(999, 0)).height();
+        QVERIFY(rows >= 5);
+        QTest::keyClick(list, Qt::Key_PageUp);
+        QCOMPARE(form_->SelectedSuggestion(), 999 - rows);
+        QVERIFY(shownWhole(999 - rows));
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(form_->SelectedSuggestion(), 0);
+        QVERIFY(shownWhole(0));
+
+        list->verticalScrollBar()->setValue(500);
+        const QRect third = list->visualRect(list->model()->index(502, 0));
+        QVERIFY(list->viewport()->rect().contains(third));
+        QCOMPARE(list->indexAt(third.center()).row(), 502);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+        QCOMPARE(form_->SelectedSuggestion(), 502);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("гость 0502"));
+        QCOMPARE(Entries(*form_), QStringList{QStringLiteral("гость 0502")});
+        // Past the last row nothing is hit.
+        QVERIFY(!list->indexAt(QPoint(5, list->viewport()->height() - 2)).isValid());
+    }
+
+    // Down moves from the field into the list, Enter there takes the entry and goes back,
+    // and a second Enter asks.
+    void keyboardThroughTheList() {
+        ShowWindow();
+        QTest::mouseClick(form_->Edit1, Qt::LeftButton);
+        Type(form_->Edit1, QStringLiteral("го"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form_->DictBox);
+        QCOMPARE(form_->SelectedSuggestion(), 0);
+        QTest::keyClick(form_->DictBox, Qt::Key_Down);
+        QCOMPARE(form_->SelectedSuggestion(), 1);
+        QTest::keyClick(form_->DictBox, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("головная боль"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Return);
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: головная боль", "Целитор: Отдохните."}));
+
+        // With nothing listed, Down stays in the field.
+        QTest::keyClick(form_->Edit1, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    }
+
+    void answerWithALinkOpensTheViewer() {
+        ShowWindow();
+        Ask(QStringLiteral("  ГОЛОВНАЯ боль "));
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: ГОЛОВНАЯ боль", "Целитор: Отдохните."}));
+        QVERIFY(!form_->ViewBtn->isHidden());
+        QCOMPARE(windows::ToQString(form_->State().PagePath()), ProgramDir() + QStringLiteral("bio/golova.html"));
+        QVERIFY(form_->Edit1->text().isEmpty());
+        QCOMPARE(form_->Suggestions().Count(), 0);
+
+        QTest::mouseClick(form_->ViewBtn, Qt::LeftButton);
+        QTRY_VERIFY(form_->htv->isVisible());
+
+        Ask(QStringLiteral("горло"));
+        QVERIFY(form_->ViewBtn->isHidden());
+        Ask(QStringLiteral("ангина"));
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: ангина", "Целитор: Ничего не найдено!"}));
+    }
+
+    void messageBoxes() {
+        Write(QStringLiteral("mem/п"), QByteArray());
+        ShowWindow();
+        Ask(QStringLiteral("горло"));
+        std::vector<Modal> modals = ClosingModals([&] { Ask(QStringLiteral("   ")); });
+        QCOMPARE(modals.size(), std::size_t{1});
+        QCOMPARE(modals[0].objectName, QStringLiteral("Message"));
+        QCOMPARE(modals[0].text, QStringLiteral("Введите текст!"));
+        QCOMPARE(modals[0].caption, QStringLiteral("Tsldemo"));
+        QCOMPARE(modals[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(modals[0].buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: горло", "Целитор: Полощите."}));
+
+        // An empty knowledge file: the echo, the message, and the input stays.
+        modals = ClosingModals([&] { Ask(QStringLiteral("привет")); });
+        QCOMPARE(modals.size(), std::size_t{1});
+        QCOMPARE(modals[0].text, QStringLiteral("Поиск не дал результатов!"));
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: привет"}));
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("привет"));
+
+        // The seventh action brings up the About window first; "О программе" counts nothing.
+        ClosingModals([&] { QTest::mouseClick(form_->Button1, Qt::LeftButton); });
+        QCOMPARE(form_->State().QueryCount(), 3);
+        ClosingModals([&] { for (int i = 0; i < 3; ++i) Ask(QStringLiteral("горло")); });
+        modals = ClosingModals([&] { Ask(QStringLiteral(" ")); });
+        QCOMPARE(modals.size(), std::size_t{2});
+        QCOMPARE(modals[0].objectName, QStringLiteral("Viw"));
+        QCOMPARE(modals[1].text, QStringLiteral("Введите текст!"));
+        QCOMPARE(form_->State().QueryCount(), 0);
+    }
+
+    void brokenKnowledgeFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("report");
+        const QString noMapping =
+            QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page.");
+        QTest::newRow("invalid UTF-8") << "mem/x" << QByteArray("\xEF\xBB\xBF\xFF") << "x" << noMapping;
+        QTest::newRow("UTF-16 mark and one byte") << "mem/y" << QByteArray("\xFF\xFE\x41") << "y" << noMapping;
+        QTest::newRow("missing fallback") << "" << QByteArray() << "?"
+                                          << "Cannot open file \"%1mem/ь\". No such file or directory.";
+    }
+
+    // The error report comes up, the list keeps its lines, and the program goes on.
+    void brokenKnowledgeFile() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, input);
+        QFETCH(QString, report);
+        if (file.isEmpty()) QVERIFY(QFile::remove(ProgramDir() + QStringLiteral("mem/ь")));
+        else Write(file, bytes);
+        if (report.contains(QLatin1String("%1"))) report = report.arg(QDir(dir_->path()).canonicalPath() + QLatin1Char('/'));
+        ShowWindow();
+        Ask(QStringLiteral("головная боль"));
+        form_->Edit1->setText(QStringLiteral("го"));
+        const QStringList listed = Entries(*form_);
+        QCOMPARE(form_->myList.Count(), std::size_t{4});
+
+        std::vector<Modal> modals = ClosingModals([&] { form_->Edit1->setText(input); });
+        QCOMPARE(modals.size(), std::size_t{1});
+        QCOMPARE(modals[0].icon, QMessageBox::Critical);
+        QCOMPARE(modals[0].caption, QStringLiteral("Tsldemo"));
+        QCOMPARE(modals[0].text, report);
+        QCOMPARE(form_->myList.Count(), std::size_t{4});
+        QCOMPARE(Entries(*form_), listed);
+        QCOMPARE(form_->DictBox->model()->rowCount(), listed.size());
+
+        modals = ClosingModals([&] { form_->InBtnClick(); });
+        QCOMPARE(modals.size(), std::size_t{1});
+        QCOMPARE(modals[0].text, report);
+        QVERIFY(form_->Memo1->toPlainText().isEmpty());
+        QVERIFY(form_->ViewBtn->isHidden());
+        QCOMPARE(form_->Edit1->text(), input);
+        QCOMPARE(form_->myList.Count(), std::size_t{4});
+
+        modals = ClosingModals([&] { Ask(QStringLiteral("горло")); });
+        QVERIFY(modals.empty());
+        QCOMPARE(Lines(form_->Memo1), QStringList({"Вы сказали: горло", "Целитор: Полощите."}));
+    }
+};
+
+QTEST_MAIN(Unit1Test)
+#include "test_unit1.moc"
