@@ -20,15 +20,16 @@
 int main(int argc, char** argv) {
     std::optional<QApplication> application;
     {
-        const windows::NoDisplayGuard noDisplay(argc > 0 ? std::filesystem::path(argv[0]).filename().string()
-                                                         : std::string("tsldemo"));
+        const windows::NoDisplayGuard noDisplay(
+            argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("tsldemo"));
         application.emplace(argc, argv);
     }
     QApplication& app = *application;
     windows::InstallQtTranslations(app);
     // The title captions every message box. It goes in as the application's name: a
     // display name would also be appended to every window's caption on X11.
-    QApplication::setApplicationName(windows::ApplicationTitleFor(QApplication::applicationFilePath()));
+    QApplication::setApplicationName(
+        windows::ApplicationTitleFor(QApplication::applicationFilePath()));
     // The desktop entry's name, which Wayland takes as the window's application id.
     QApplication::setDesktopFileName(QStringLiteral(TSL_APP_ID));
     QApplication::setWindowIcon(windows::ProgramIcon());
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     const QString programDir = executable.absolutePath() + QLatin1Char('/');
 
     windows::TForm1 Form1(windows::ToU16(programDir));
-    auto* htv = new windows::Thtv(windows::ToQString(dialogue::ArticleRoot(windows::ToU16(programDir))), &Form1);
+    auto* htv = new windows::Thtv(
+        windows::ToQString(dialogue::ArticleRoot(windows::ToU16(programDir))), &Form1);
     auto* Viw = new windows::TViw(&Form1);
     Form1.AttachViewer(htv);
     Form1.AttachAbout(Viw);
