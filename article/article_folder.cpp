@@ -14,7 +14,7 @@ namespace {
 // The real path of an existing file or folder, with "/" as Qt writes paths; empty when none.
 // The system resolves it: Qt's own resolution does not see through Windows' junctions.
 QString ExistingRealPath(const QString& path) {
-    const std::optional<std::string> real = untrusted_files::RealPath(path.toStdString());
+    const std::optional<std::string> real = platform::RealPath(path.toStdString());
     return real ? QDir::fromNativeSeparators(QString::fromStdString(*real)) : QString();
 }
 

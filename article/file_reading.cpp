@@ -8,19 +8,19 @@ namespace article {
 
 namespace {
 
-FileStatus StatusOf(untrusted_files::FileStatus status) {
+FileStatus StatusOf(platform::FileStatus status) {
     switch (status) {
-    case untrusted_files::FileStatus::Read:
+    case platform::FileStatus::Read:
         return FileStatus::Read;
-    case untrusted_files::FileStatus::Missing:
+    case platform::FileStatus::Missing:
         return FileStatus::Missing;
-    case untrusted_files::FileStatus::Folder:
-    case untrusted_files::FileStatus::NotRegular:
+    case platform::FileStatus::Folder:
+    case platform::FileStatus::NotRegular:
         return FileStatus::NotRegular;
-    case untrusted_files::FileStatus::TooLarge:
+    case platform::FileStatus::TooLarge:
         return FileStatus::TooLarge;
-    case untrusted_files::FileStatus::OutOfMemory:
-    case untrusted_files::FileStatus::Unreadable:
+    case platform::FileStatus::OutOfMemory:
+    case platform::FileStatus::Unreadable:
         break;
     }
     return FileStatus::Unreadable;
@@ -30,7 +30,7 @@ FileStatus StatusOf(untrusted_files::FileStatus status) {
 // code page there).
 std::string NativePath(const QString& path) { return path.toUtf8().toStdString(); }
 
-FileRead Adapted(untrusted_files::FileContents read) {
+FileRead Adapted(platform::FileContents read) {
     const FileStatus status = StatusOf(read.status);
     if (status != FileStatus::Read) return {status, {}};
     return {status, QByteArray(read.bytes.data(), static_cast<qsizetype>(read.bytes.size()))};
@@ -39,17 +39,15 @@ FileRead Adapted(untrusted_files::FileContents read) {
 }  // namespace
 
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes) {
-    return Adapted(untrusted_files::ReadWholeFile(
+    return Adapted(platform::ReadWholeFile(
         NativePath(path), static_cast<std::uint64_t>(std::max<qint64>(maxBytes, 0))));
 }
 
 FileRead ReadFileHead(const QString& path, qint64 maxBytes) {
-    return Adapted(untrusted_files::ReadFileHead(
+    return Adapted(platform::ReadFileHead(
         NativePath(path), static_cast<std::uint64_t>(std::max<qint64>(maxBytes, 0))));
 }
 
-bool IsExecutableFile(const QString& path) {
-    return untrusted_files::IsExecutableFile(NativePath(path));
-}
+bool IsExecutableFile(const QString& path) { return platform::IsExecutableFile(NativePath(path)); }
 
 }  // namespace article

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a file that lies beside the program, which nobody vouches for, for Qt callers:
-// the paths and bytes of untrusted_files (see there what is refused and why) as Qt's.
+// the paths and bytes of the platform layer's untrusted_file (see there what is refused and why) as
+// Qt's.
 #include <QByteArray>
 #include <QString>
 

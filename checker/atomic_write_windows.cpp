@@ -28,8 +28,7 @@ std::string SystemText(DWORD code) {
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
                                 message.back() == L'.' || message.back() == L' '))
         message.pop_back();
-    return message.empty() ? "ошибка " + std::to_string(code)
-                           : untrusted_files::Utf8FromWide(message);
+    return message.empty() ? "ошибка " + std::to_string(code) : platform::Utf8FromWide(message);
 }
 
 bool Missing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
@@ -143,10 +142,10 @@ std::string UniqueLetters() {
 // Makes a new temporary file beside path, named as IsTemporaryName expects; its name goes
 // to temp.
 HANDLE CreateTemporaryBeside(const std::filesystem::path& target, std::wstring& temp) {
-    const std::string fileName = untrusted_files::Utf8FromPath(target.filename());
+    const std::string fileName = platform::Utf8FromPath(target.filename());
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = (target.parent_path() /
-                untrusted_files::PathFromUtf8(TemporaryName(fileName, UniqueLetters())))
+                platform::PathFromUtf8(TemporaryName(fileName, UniqueLetters())))
                    .wstring();
         const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -207,7 +206,7 @@ bool IsRegularFile(HANDLE file) {
 std::string GroupName(std::uint32_t group) { return std::to_string(group); }
 
 LeftTemporary LeftTemporaryAt(const std::string& path) {
-    const std::optional<std::wstring> wide = untrusted_files::WideFromUtf8(path);
+    const std::optional<std::wstring> wide = platform::WideFromUtf8(path);
     if (!wide) return LeftTemporary::None;
     const Handle file(OpenName(*wide, FILE_READ_ATTRIBUTES | READ_CONTROL));
     if (!file.valid() || !IsRegularFile(file.get())) return LeftTemporary::None;
@@ -215,7 +214,7 @@ LeftTemporary LeftTemporaryAt(const std::string& path) {
 }
 
 bool RemoveLeftTemporary(const std::string& path, std::string& error) {
-    const std::optional<std::wstring> wide = untrusted_files::WideFromUtf8(path);
+    const std::optional<std::wstring> wide = platform::WideFromUtf8(path);
     if (!wide) {
         error = "имя файла не в UTF-8";
         return false;
@@ -240,7 +239,7 @@ bool RemoveLeftTemporary(const std::string& path, std::string& error) {
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path, std::string& error) {
-    const std::optional<std::wstring> wide = untrusted_files::WideFromUtf8(path);
+    const std::optional<std::wstring> wide = platform::WideFromUtf8(path);
     if (!wide) return std::nullopt;
     DWORD code = 0;
     std::optional<FileIdentity> identity = IdentityOfName(*wide, code);
@@ -251,7 +250,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path, std::string& err
 std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string_view bytes,
                                             const std::optional<FileIdentity>& expected,
                                             FileMode newMode, std::string& error) {
-    const std::optional<std::wstring> wide = untrusted_files::WideFromUtf8(path);
+    const std::optional<std::wstring> wide = platform::WideFromUtf8(path);
     if (!wide) {
         error = "имя файла не в UTF-8";
         return std::nullopt;

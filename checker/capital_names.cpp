@@ -14,9 +14,9 @@ std::optional<std::u16string> SmallLetterPathOf(std::u16string_view programDir, 
     // Listed itself, the small letter's name is a file of its own (or a link to this one).
     if (listed.count(dialogue::ToUtf8(name)) > 0) return std::nullopt;
     std::u16string path = dialogue::KnowledgeFilePath(programDir, small.front());
-    const auto opened = untrusted_files::RealPath(dialogue::ToUtf8(path));
-    const auto own = untrusted_files::RealPath(
-        dialogue::ToUtf8(dialogue::KnowledgeFilePath(programDir, capital)));
+    const auto opened = platform::RealPath(dialogue::ToUtf8(path));
+    const auto own =
+        platform::RealPath(dialogue::ToUtf8(dialogue::KnowledgeFilePath(programDir, capital)));
     if (!opened || !own || *opened != *own) return std::nullopt;
     return path;
 }

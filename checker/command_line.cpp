@@ -25,7 +25,7 @@ int UsageError(std::ostream& err, const std::string& message) {
 
 bool IsDirectory(const std::string& path) {
     std::error_code error;
-    return std::filesystem::is_directory(untrusted_files::PathFromUtf8(path), error);
+    return std::filesystem::is_directory(platform::PathFromUtf8(path), error);
 }
 
 // Shows "Проверено файлов: k из n" once the run has lasted a second.
@@ -133,7 +133,7 @@ std::string HelpText() {
     return text;
 }
 
-std::string OwnExecutableFolder() { return untrusted_files::OwnExecutableFolder(); }
+std::string OwnExecutableFolder() { return platform::OwnExecutableFolder(); }
 
 int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const RunEnvironment& environment) {

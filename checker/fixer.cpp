@@ -198,10 +198,10 @@ void Fixer::Load() {
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator
-             it(untrusted_files::PathFromUtf8(ToUtf8(KnowledgeFolder(dir_))), error),
+             it(platform::PathFromUtf8(ToUtf8(KnowledgeFolder(dir_))), error),
          end;
          !error && it != end; it.increment(error)) {
-        names.push_back(untrusted_files::Utf8FromPath(it->path().filename()));
+        names.push_back(platform::Utf8FromPath(it->path().filename()));
     }
     const std::set<std::string> listed(names.begin(), names.end());
     const std::string fallbackName = ToUtf8(kFallbackName);

@@ -8,10 +8,10 @@
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args = untrusted_files::Utf8Arguments(argc, argv);
+    const std::vector<std::string> args = platform::Utf8Arguments(argc, argv);
     checker::RunEnvironment environment;
     environment.ownFolder = checker::OwnExecutableFolder();
-    environment.stderrIsTerminal = untrusted_files::PrepareStandardStreams();
+    environment.stderrIsTerminal = platform::PrepareStandardStreams();
     try {
         return checker::RunChecker(args, std::cout, std::cerr, environment);
     } catch (const std::bad_alloc&) {

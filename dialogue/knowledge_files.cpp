@@ -43,16 +43,16 @@ FileOpenError OpenErrorFor(std::u16string_view path, int error) {
 
 std::u16string NormalisedPath(std::u16string_view path) {
     std::error_code error;
-    const std::filesystem::path native = untrusted_files::PathFromUtf8(ToUtf8(path));
+    const std::filesystem::path native = platform::PathFromUtf8(ToUtf8(path));
     std::filesystem::path absolute = std::filesystem::absolute(native, error);
     if (error) absolute = native;
-    return FromUtf8(untrusted_files::Utf8FromPath(absolute.lexically_normal()));
+    return FromUtf8(platform::Utf8FromPath(absolute.lexically_normal()));
 }
 
 std::string ReadKnowledgeFile(std::u16string_view path) {
-    untrusted_files::FileContents read =
-        untrusted_files::ReadWholeFile(ToUtf8(path), kMaxKnowledgeFileBytes, AvailableMemory());
-    if (read.status != untrusted_files::FileStatus::Read) throw OpenErrorFor(path, read.error);
+    platform::FileContents read =
+        platform::ReadWholeFile(ToUtf8(path), kMaxKnowledgeFileBytes, AvailableMemory());
+    if (read.status != platform::FileStatus::Read) throw OpenErrorFor(path, read.error);
     return std::move(read.bytes);
 }
 

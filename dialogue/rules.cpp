@@ -26,8 +26,6 @@ long AnsweringLine(const PhraseList& list, std::u16string_view key) {
     return list.Entries()->FirstWithFoldedQuestion(key);
 }
 
-bool IsRegularFile(std::u16string_view path) {
-    return untrusted_files::IsRegularFile(ToUtf8(path));
-}
+bool IsRegularFile(std::u16string_view path) { return platform::IsRegularFile(ToUtf8(path)); }
 
 }  // namespace dialogue

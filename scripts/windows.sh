@@ -350,7 +350,7 @@ if [ $run_tests -eq 1 ]; then
     fi
   }
   run_suite core_tests --gtest_brief=1
-  run_suite untrusted_file_tests --gtest_brief=1
+  run_suite platform_tests --gtest_brief=1
   run_suite checker_tests --gtest_brief=1
   for suite in test_article test_unit1 test_htview test_mesager test_qt_translations test_desktop_files; do
     run_qt_suite "$suite"

@@ -17,7 +17,7 @@ using namespace checker_testing;
 // Without a folder the checker checks the folder it was installed into.
 TEST(CheckerProgram, DefaultFolderIsTheExecutablesFolder) {
     TempFolder installed;
-    std::filesystem::copy_file(untrusted_files::PathFromUtf8(TSL_CHECKER_EXE),
+    std::filesystem::copy_file(platform::PathFromUtf8(TSL_CHECKER_EXE),
                                installed.Under("tsldemo-check.exe"));
     installed.Write("mem/ь", Utf8File({"5 |Нельзя задать."}));
     const ProgramRun run = RunProgram(installed.PathOf("tsldemo-check.exe"), {});

@@ -167,10 +167,10 @@ checker::FileWriter Stopping(Stop how, std::size_t first, std::string& at) {
         if (!stop) return checker::WriteAtomically(path, bytes, expected, mode, error);
         at = path;
         if (how == Stop::Killed) {
-            const std::filesystem::path target = untrusted_files::PathFromUtf8(path);
-            const auto temp = target.parent_path() /
-                              untrusted_files::PathFromUtf8(checker::TemporaryName(
-                                  untrusted_files::Utf8FromPath(target.filename()), "K1ll3d"));
+            const std::filesystem::path target = platform::PathFromUtf8(path);
+            const auto temp =
+                target.parent_path() / platform::PathFromUtf8(checker::TemporaryName(
+                                           platform::Utf8FromPath(target.filename()), "K1ll3d"));
             std::ofstream(temp, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         }
         error = "нет места на устройстве";
@@ -310,8 +310,7 @@ TEST(FixFolder, RemovesOnlyTemporaryFilesOfItsOwnExactNaming) {
 std::multiset<std::pair<std::u16string, std::u16string>> Entries(const TempFolder& folder) {
     std::multiset<std::pair<std::u16string, std::u16string>> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root() / "mem")) {
-        if (checker::IsTemporaryName(untrusted_files::Utf8FromPath(entry.path().filename())))
-            continue;
+        if (checker::IsTemporaryName(platform::Utf8FromPath(entry.path().filename()))) continue;
         const std::string bytes = ReadBytes(entry.path());
         std::u16string text = dialogue::DecodeKnowledgeText(bytes);
         if (dialogue::DetectEncoding(bytes).markLength == 0) {

@@ -85,14 +85,14 @@ TEST(HostileKnowledgeFiles, LoadOrAreRefusedWithTheReason) {
          {u"a|2", u"b|1", longLine}},
         {"twenty megabytes of NUL end before the first line",
          [](auto&, const std::string& path) {
-             std::filesystem::resize_file(untrusted_files::PathFromUtf8(path), 20 << 20);
+             std::filesystem::resize_file(platform::PathFromUtf8(path), 20 << 20);
          },
          0,
          "",
          {}},
         {"a sparse file over the size limit",
          [](auto&, const std::string& path) {
-             std::filesystem::resize_file(untrusted_files::PathFromUtf8(path), (512 << 20) + 1);
+             std::filesystem::resize_file(platform::PathFromUtf8(path), (512 << 20) + 1);
          },
          0,
          "File too large",
@@ -247,8 +247,8 @@ TEST(PhraseOrderDifferential, SampleBaseInTheOrderOfInsertionOneByOne) {
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(
              std::filesystem::path(TSL_SOURCE_DIR) / "data" / "mem")) {
-        SCOPED_TRACE(untrusted_files::Utf8FromPath(entry.path()));
-        const std::u16string path = FromUtf8(untrusted_files::Utf8FromPath(entry.path()));
+        SCOPED_TRACE(platform::Utf8FromPath(entry.path()));
+        const std::u16string path = FromUtf8(platform::Utf8FromPath(entry.path()));
         const std::string bytes = ReadKnowledgeFile(path);
         const std::vector<std::u16string> lines = ParseKnowledgeBytes(bytes).lines;
         const std::vector<std::u16string> expected = InsertedOneByOne(lines);

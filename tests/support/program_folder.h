@@ -16,20 +16,18 @@ public:
     ProgramFolder() : root_(folder_.Root()) { std::filesystem::create_directories(root_ / "mem"); }
 
     // The folder as the program names it: ending with "/".
-    std::u16string Dir() const {
-        return dialogue::FromUtf8(untrusted_files::Utf8FromPath(root_) + "/");
-    }
+    std::u16string Dir() const { return dialogue::FromUtf8(platform::Utf8FromPath(root_) + "/"); }
     const std::filesystem::path& Root() const { return root_; }
 
     // Writes mem/<name> with exactly these bytes and returns its path as the program forms it.
     std::u16string Write(std::u16string_view name, std::string_view bytes) const {
         const auto path = MemPath(name);
         WriteBytes(path, bytes);
-        return dialogue::FromUtf8(untrusted_files::Utf8FromPath(path));
+        return dialogue::FromUtf8(platform::Utf8FromPath(path));
     }
     // Writes a file given relative to the folder (UTF-8, e.g. "mem/г" or "bio/a.html").
     void Write(const std::string& relative, std::string_view bytes) const {
-        const auto path = root_ / untrusted_files::PathFromUtf8(relative);
+        const auto path = root_ / platform::PathFromUtf8(relative);
         std::filesystem::create_directories(path.parent_path());
         WriteBytes(path, bytes);
     }
@@ -39,9 +37,9 @@ public:
     std::filesystem::path Under(const std::string& relative) const {
         return folder_.Under(relative);
     }
-    std::string RootPath() const { return untrusted_files::Utf8FromPath(root_); }
+    std::string RootPath() const { return platform::Utf8FromPath(root_); }
     std::filesystem::path MemPath(std::u16string_view name) const {
-        return root_ / "mem" / untrusted_files::PathFromUtf8(dialogue::ToUtf8(name));
+        return root_ / "mem" / platform::PathFromUtf8(dialogue::ToUtf8(name));
     }
 
 private:

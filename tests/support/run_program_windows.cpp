@@ -27,7 +27,7 @@ std::wstring Quoted(const std::wstring& arg) {
 }
 
 std::wstring Wide(const std::string& text) {
-    return untrusted_files::WideFromUtf8(text).value_or(std::wstring());
+    return platform::WideFromUtf8(text).value_or(std::wstring());
 }
 
 HANDLE Inheritable(const std::filesystem::path& path) {

@@ -37,11 +37,11 @@ public:
     const std::filesystem::path& Root() const { return root_; }
     // A name in the folder, with the system's own separators ("\\" on Windows).
     std::filesystem::path Under(const std::string& relative) const {
-        return (root_ / untrusted_files::PathFromUtf8(relative)).make_preferred();
+        return (root_ / platform::PathFromUtf8(relative)).make_preferred();
     }
     // The same as the program passes paths: UTF-8.
     std::string Path(const std::string& relative) const {
-        return untrusted_files::Utf8FromPath(Under(relative));
+        return platform::Utf8FromPath(Under(relative));
     }
 
 private:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace untrusted_files {
+namespace platform {
 
 // Nothing when the system does not tell.
 std::optional<std::uint64_t> MemoryLeftForProcess();
@@ -23,4 +23,4 @@ void ShrinkLargeBuffer(void* at, std::size_t bytes, std::size_t newBytes);
 // Frees such a buffer, mapped or last shrunk to bytes.
 void UnmapLargeBuffer(void* at, std::size_t bytes);
 
-}  // namespace untrusted_files
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace untrusted_files {
+namespace platform {
 
 enum class FileStatus {
     Read,
@@ -48,4 +48,4 @@ bool IsRegularFile(std::string_view path);
 // or where programs are known by their names (Windows), one with a program's extension.
 bool IsExecutableFile(std::string_view path);
 
-}  // namespace untrusted_files
+}  // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace untrusted_files {
+namespace platform {
 
 inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -16,4 +16,4 @@ inline std::string Utf8FromPath(const std::filesystem::path& path) {
     return std::string(utf8.begin(), utf8.end());
 }
 
-}  // namespace untrusted_files
+}  // namespace platform

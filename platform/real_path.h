@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace untrusted_files {
+namespace platform {
 
 // UTF-8 in and out, with the system's own separators; nothing when path names nothing.
 std::optional<std::string> RealPath(std::string_view path);
 
-}  // namespace untrusted_files
+}  // namespace platform

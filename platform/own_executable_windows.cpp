@@ -12,7 +12,7 @@
 #include "utf8_path.h"
 #include "wide_text.h"
 
-namespace untrusted_files {
+namespace platform {
 
 std::string OwnExecutableFolder() {
     std::wstring name(MAX_PATH, L'\0');
@@ -49,4 +49,4 @@ bool PrepareStandardStreams() {
     return _isatty(_fileno(stderr)) != 0;
 }
 
-}  // namespace untrusted_files
+}  // namespace platform

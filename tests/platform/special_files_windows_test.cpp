@@ -7,7 +7,7 @@
 
 #include "untrusted_file_test_support.h"
 
-using namespace untrusted_files;
+using namespace platform;
 using untrusted_file_testing::Folder;
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include "own_executable.h"
 #include "utf8_path.h"
 
-namespace untrusted_files {
+namespace platform {
 
 std::string OwnExecutableFolder() {
     std::error_code error;
@@ -20,4 +20,4 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 
 bool PrepareStandardStreams() { return ::isatty(STDERR_FILENO) == 1; }
 
-}  // namespace untrusted_files
+}  // namespace platform

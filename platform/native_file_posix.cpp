@@ -7,7 +7,7 @@
 
 #include "native_file.h"
 
-namespace untrusted_files::native {
+namespace platform::native {
 
 namespace {
 
@@ -73,4 +73,4 @@ bool CountsAsProgram(std::string_view path, const Status& status) {
            (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
 }
 
-}  // namespace untrusted_files::native
+}  // namespace platform::native

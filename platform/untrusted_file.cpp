@@ -7,7 +7,7 @@
 
 #include "native_file.h"
 
-namespace untrusted_files {
+namespace platform {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool IsExecutableFile(std::string_view path) {
     return info && native::CountsAsProgram(path, *info);
 }
 
-}  // namespace untrusted_files
+}  // namespace platform

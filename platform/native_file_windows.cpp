@@ -9,7 +9,7 @@
 #include "native_file.h"
 #include "wide_text.h"
 
-namespace untrusted_files::native {
+namespace platform::native {
 
 namespace {
 
@@ -165,4 +165,4 @@ bool CountsAsProgram(std::string_view path, const Status& status) {
     return std::find(kPrograms.begin(), kPrograms.end(), extension) != kPrograms.end();
 }
 
-}  // namespace untrusted_files::native
+}  // namespace platform::native

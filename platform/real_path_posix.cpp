@@ -3,7 +3,7 @@
 
 #include "real_path.h"
 
-namespace untrusted_files {
+namespace platform {
 
 std::optional<std::string> RealPath(std::string_view path) {
     const std::string name(path);
@@ -14,4 +14,4 @@ std::optional<std::string> RealPath(std::string_view path) {
     return std::string(real.get());
 }
 
-}  // namespace untrusted_files
+}  // namespace platform

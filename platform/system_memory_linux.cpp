@@ -13,7 +13,7 @@
 
 #include "system_memory.h"
 
-namespace untrusted_files {
+namespace platform {
 
 namespace {
 
@@ -108,4 +108,4 @@ void UnmapLargeBuffer(void* at, std::size_t bytes) {
 }
 #endif
 
-}  // namespace untrusted_files
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace untrusted_files {
+namespace platform {
 
 // The folder of the executable's real file, in UTF-8; empty when the system does not tell.
 std::string OwnExecutableFolder();
@@ -17,4 +17,4 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // streams to bytes as written: lines end in LF on every system.
 bool PrepareStandardStreams();
 
-}  // namespace untrusted_files
+}  // namespace platform

@@ -3,7 +3,7 @@
 #include "real_path.h"
 #include "wide_text.h"
 
-namespace untrusted_files {
+namespace platform {
 
 std::optional<std::string> RealPath(std::string_view path) {
     const std::optional<std::wstring> wide = WideFromUtf8(path);
@@ -33,4 +33,4 @@ std::optional<std::string> RealPath(std::string_view path) {
     return Utf8FromWide(real);
 }
 
-}  // namespace untrusted_files
+}  // namespace platform

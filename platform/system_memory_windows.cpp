@@ -5,7 +5,7 @@
 
 #include "system_memory.h"
 
-namespace untrusted_files {
+namespace platform {
 
 std::optional<std::uint64_t> MemoryLeftForProcess() {
     MEMORYSTATUSEX status{};
@@ -34,4 +34,4 @@ void UnmapLargeBuffer(void* at, std::size_t) {
     if (at != nullptr) VirtualFree(at, 0, MEM_RELEASE);
 }
 
-}  // namespace untrusted_files
+}  // namespace platform

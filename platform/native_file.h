@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace untrusted_files::native {
+namespace platform::native {
 
 enum class Kind { Regular, Folder, Other };
 
@@ -41,4 +41,4 @@ private:
 // permission bits, one that anyone may execute; elsewhere, by its name's extension.
 bool CountsAsProgram(std::string_view path, const Status& status);
 
-}  // namespace untrusted_files::native
+}  // namespace platform::native

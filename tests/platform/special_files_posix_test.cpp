@@ -9,7 +9,7 @@
 #include "real_path.h"
 #include "untrusted_file_test_support.h"
 
-using namespace untrusted_files;
+using namespace platform;
 using untrusted_file_testing::Folder;
 namespace fs = std::filesystem;
 
