@@ -196,15 +196,17 @@ std::vector<FolderCheck::Entry> FolderCheck::ListKnowledgeFolder() {
 void FolderCheck::ClassifyEntry(const std::string& name, Entry& entry) {
     const std::u16string unit = FromUtf8(name);
     const std::u16string shownName = std::u16string(kKnowledgeFolder) + unit;
-    if (IsTemporaryName(name)) {
-        const LeftTemporary left = LeftTemporaryAt(ToUtf8(KnowledgeFolder(dir_)) + name);
-        if (left != LeftTemporary::None) {
+    if (platform::IsTemporaryName(name)) {
+        const platform::LeftTemporary left =
+            platform::LeftTemporaryAt(ToUtf8(KnowledgeFolder(dir_)) + name);
+        if (left != platform::LeftTemporary::None) {
             Add(shownName, 0, Kind::LeftTemporary,
-                left == LeftTemporary::Ours ? u"временный файл прерванной записи tsldemo-check "
-                                              u"--fix: следующий --fix его удалит"
-                                            : u"временный файл прерванной записи tsldemo-check "
-                                              u"--fix, но другого пользователя: "
-                                              u"--fix его не удалит",
+                left == platform::LeftTemporary::Ours
+                    ? u"временный файл прерванной записи tsldemo-check "
+                      u"--fix: следующий --fix его удалит"
+                    : u"временный файл прерванной записи tsldemo-check "
+                      u"--fix, но другого пользователя: "
+                      u"--fix его не удалит",
                 unit);
             return;
         }

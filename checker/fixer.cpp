@@ -107,8 +107,8 @@ struct KnowledgeFile {
     std::u16string text;
     Split split;
     std::u16string lineBreak = u"\n";
-    std::optional<FileIdentity> identity;
-    FileMode newMode = 0644;
+    std::optional<platform::FileIdentity> identity;
+    platform::FileMode newMode = 0644;
     std::u16string untouchable;  // why the file is not changed at all
     std::vector<Plan> plans;
     // Filled by the verification: the text that will be written, and where lines start.
@@ -211,11 +211,12 @@ void Fixer::Load() {
     const std::u16string fallback = FallbackFilePath(dir_);
     const std::string folder = ToUtf8(KnowledgeFolder(dir_));
     for (const std::string& name : names) {
-        if (IsTemporaryName(name)) {
+        if (platform::IsTemporaryName(name)) {
             Temporary temporary{folder + name, ToUtf8(kKnowledgeFolder) + name, {}};
-            const LeftTemporary left = LeftTemporaryAt(temporary.path);
-            if (left == LeftTemporary::None) continue;  // not what a run leaves: someone else's
-            if (left == LeftTemporary::OtherUsers)
+            const platform::LeftTemporary left = platform::LeftTemporaryAt(temporary.path);
+            if (left == platform::LeftTemporary::None)
+                continue;  // not what a run leaves: someone else's
+            if (left == platform::LeftTemporary::OtherUsers)
                 temporary.notOurs = u"временный файл другого пользователя";
             temporaries_.push_back(std::move(temporary));
             continue;
@@ -245,7 +246,7 @@ void Fixer::Load() {
 void Fixer::LoadFile(KnowledgeFile& file) {
     const std::string native = ToUtf8(file.path);
     std::string error;
-    file.identity = IdentityOf(native, error);
+    file.identity = platform::IdentityOf(native, error);
     if (!file.identity) {
         // Only the fallback file may be missing; it is made when a line goes to it.
         if (!error.empty())
@@ -570,7 +571,7 @@ std::size_t Fixer::RemoveTemporaries(FixResult& result) {
     for (const Temporary& temporary : temporaries_) {
         if (!temporary.notOurs.empty()) continue;
         std::string error;
-        if (RemoveLeftTemporary(temporary.path, error)) {
+        if (platform::RemoveLeftTemporary(temporary.path, error)) {
             ++removed;
             continue;
         }
@@ -639,7 +640,7 @@ void Fixer::Write(FixResult& result, const FileWriter& write) {
         KnowledgeFile& file = files_[step.file];
         std::string error;
         const std::optional<std::string> bytes = EncodeKnowledgeText(step.text, file.encoding);
-        std::optional<FileIdentity> identity;
+        std::optional<platform::FileIdentity> identity;
         if (!bytes) {
             error = "текст нельзя записать в кодировке файла";
         } else {
@@ -659,8 +660,8 @@ void Fixer::Write(FixResult& result, const FileWriter& write) {
             FixChange regrouped;
             regrouped.action = FixChange::Action::GroupChanged;
             regrouped.file = file.shown;
-            regrouped.reason =
-                FromUtf8(GroupName(identity->group) + " вместо " + GroupName(file.identity->group));
+            regrouped.reason = FromUtf8(platform::GroupName(identity->group) + " вместо " +
+                                        platform::GroupName(file.identity->group));
             result.changes.push_back(std::move(regrouped));
         }
         file.identity = identity;

@@ -48,16 +48,17 @@ struct FixResult {
 };
 
 // Writes one file as WriteAtomically does.
-using FileWriter = std::function<std::optional<FileIdentity>(
-    const std::string& path, std::string_view bytes, const std::optional<FileIdentity>& expected,
-    FileMode newMode, std::string& error)>;
+using FileWriter = std::function<std::optional<platform::FileIdentity>(
+    const std::string& path, std::string_view bytes,
+    const std::optional<platform::FileIdentity>& expected, platform::FileMode newMode,
+    std::string& error)>;
 
 struct FixOptions {
     bool dryRun = false;
     // Given the planned changes before anything is written (in a dry run too); when it
     // returns false (their report could not be written), nothing is.
     std::function<bool(const FixResult&)> beforeWriting;
-    FileWriter write = WriteAtomically;  // tests stand in for it to interrupt a run
+    FileWriter write = platform::WriteAtomically;  // tests stand in for it to interrupt a run
 };
 
 // Plans the repairs of programDir's mem/ and, unless dryRun, writes them: every file

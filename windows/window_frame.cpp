@@ -11,7 +11,7 @@
 namespace windows {
 
 std::optional<QMargins> FrameBeforeShow(QWidget* window) {
-    if (auto answer = AskWindowManager(window)) {
+    if (auto answer = platform::AskWindowManager(window)) {
         // The window manager counts the screen's pixels; the window is laid out in Qt's,
         // which differ on a scaled screen.
         const qreal ratio = window->devicePixelRatioF();

@@ -83,11 +83,11 @@ TEST(AtomicWrite, RefusesAFileReplacedByALink) {
     const std::string path = folder.PathOf("file");
     folder.Write("file", "old");
     std::string error;
-    const auto identity = checker::IdentityOf(path, error);
+    const auto identity = platform::IdentityOf(path, error);
     ASSERT_TRUE(identity);
     std::filesystem::remove(path);
     std::filesystem::create_symlink("target", path);
-    EXPECT_FALSE(checker::WriteAtomically(path, "new", identity, 0644, error));
+    EXPECT_FALSE(platform::WriteAtomically(path, "new", identity, 0644, error));
     EXPECT_NE(error.find("символическая ссылка"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(folder.Root() / "target"));
 }
@@ -112,11 +112,11 @@ TEST(AtomicWrite, KeepsTheOwnerAndTheGroupWhereTheWriterMay) {
     TempFolder folder;
     const std::string path = folder.PathOf("file");
     std::string error;
-    const auto identity = checker::WriteAtomically(path, "old", std::nullopt, 0644, error);
+    const auto identity = platform::WriteAtomically(path, "old", std::nullopt, 0644, error);
     ASSERT_TRUE(identity) << error;
-    checker::FileIdentity asRead = *identity;
+    platform::FileIdentity asRead = *identity;
     asRead.group = GroupNotMine();
-    const auto written = checker::WriteAtomically(path, "new", asRead, 0644, error);
+    const auto written = platform::WriteAtomically(path, "new", asRead, 0644, error);
     ASSERT_TRUE(written) << error;
     EXPECT_EQ(ReadBytes(path), "new");
     struct stat after {};
@@ -127,10 +127,10 @@ TEST(AtomicWrite, KeepsTheOwnerAndTheGroupWhereTheWriterMay) {
     EXPECT_EQ(written->group, expected);
 
     if (::geteuid() == 0) return;  // root may give a file any owner
-    checker::FileIdentity otherOwner = *written;
+    platform::FileIdentity otherOwner = *written;
     otherOwner.owner = ::geteuid() + 1;
     error.clear();
-    EXPECT_FALSE(checker::WriteAtomically(path, "newer", otherOwner, 0644, error));
+    EXPECT_FALSE(platform::WriteAtomically(path, "newer", otherOwner, 0644, error));
     EXPECT_NE(error.find("владельца"), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(path), "new");
 }

@@ -160,16 +160,16 @@ enum class Stop { WriteFails, Killed };
 checker::FileWriter Stopping(Stop how, std::size_t first, std::string& at) {
     auto count = std::make_shared<std::size_t>(0);
     return [how, first, &at, count](const std::string& path, std::string_view bytes,
-                                    const std::optional<checker::FileIdentity>& expected,
-                                    checker::FileMode mode,
-                                    std::string& error) -> std::optional<checker::FileIdentity> {
+                                    const std::optional<platform::FileIdentity>& expected,
+                                    platform::FileMode mode,
+                                    std::string& error) -> std::optional<platform::FileIdentity> {
         const bool stop = at.empty() ? (*count)++ == first : path == at;
-        if (!stop) return checker::WriteAtomically(path, bytes, expected, mode, error);
+        if (!stop) return platform::WriteAtomically(path, bytes, expected, mode, error);
         at = path;
         if (how == Stop::Killed) {
             const std::filesystem::path target = platform::PathFromUtf8(path);
             const auto temp =
-                target.parent_path() / platform::PathFromUtf8(checker::TemporaryName(
+                target.parent_path() / platform::PathFromUtf8(platform::TemporaryName(
                                            platform::Utf8FromPath(target.filename()), "K1ll3d"));
             std::ofstream(temp, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         }
@@ -310,7 +310,7 @@ TEST(FixFolder, RemovesOnlyTemporaryFilesOfItsOwnExactNaming) {
 std::multiset<std::pair<std::u16string, std::u16string>> Entries(const TempFolder& folder) {
     std::multiset<std::pair<std::u16string, std::u16string>> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root() / "mem")) {
-        if (checker::IsTemporaryName(platform::Utf8FromPath(entry.path().filename()))) continue;
+        if (platform::IsTemporaryName(platform::Utf8FromPath(entry.path().filename()))) continue;
         const std::string bytes = ReadBytes(entry.path());
         std::u16string text = dialogue::DecodeKnowledgeText(bytes);
         if (dialogue::DetectEncoding(bytes).markLength == 0) {
@@ -406,7 +406,7 @@ TEST(AtomicWrite, RefusesAFileThatChangedOrIsNoLongerAFile) {
     const std::string path = folder.PathOf("file");
     folder.Write("file", "old");
     std::string error;
-    const auto identity = checker::IdentityOf(path, error);
+    const auto identity = platform::IdentityOf(path, error);
     ASSERT_TRUE(identity);
 
     struct Case {
@@ -420,17 +420,17 @@ TEST(AtomicWrite, RefusesAFileThatChangedOrIsNoLongerAFile) {
     };
     for (const auto& c : cases) {
         folder.Write("file", "old");
-        const auto fresh = checker::IdentityOf(path, error);
+        const auto fresh = platform::IdentityOf(path, error);
         c.meanwhile();
         error.clear();
-        EXPECT_FALSE(checker::WriteAtomically(path, "new", fresh, 0644, error)) << c.name;
+        EXPECT_FALSE(platform::WriteAtomically(path, "new", fresh, 0644, error)) << c.name;
         EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.name << ": " << error;
         std::filesystem::remove(folder.Under("file"));
     }
     // A file to be made must not have appeared meanwhile.
     folder.Write("file", "someone's");
     error.clear();
-    EXPECT_FALSE(checker::WriteAtomically(path, "new", std::nullopt, 0644, error));
+    EXPECT_FALSE(platform::WriteAtomically(path, "new", std::nullopt, 0644, error));
     EXPECT_EQ(ReadBytes(path), "someone's");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root()))

@@ -36,15 +36,15 @@ TEST(AtomicWrite, NewFilesGetTheirModeAndReplacementsAreRenames) {
     TempFolder folder;
     const std::string path = folder.PathOf("file");
     std::string error;
-    const auto made = checker::WriteAtomically(path, "old", std::nullopt, 0444, error);
+    const auto made = platform::WriteAtomically(path, "old", std::nullopt, 0444, error);
     ASSERT_TRUE(made) << error;
     EXPECT_EQ(made->mode, 0444u);
     EXPECT_TRUE(GetFileAttributesW(folder.Under("file").c_str()) & FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(folder.Under("file").c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    const auto asRead = checker::IdentityOf(path, error);
+    const auto asRead = platform::IdentityOf(path, error);
     ASSERT_TRUE(asRead) << error;
-    const auto written = checker::WriteAtomically(path, "new", asRead, 0644, error);
+    const auto written = platform::WriteAtomically(path, "new", asRead, 0644, error);
     ASSERT_TRUE(written) << error;
     EXPECT_NE(written->inode, asRead->inode);
     EXPECT_EQ(ReadBytes(folder.Under("file")), "new");

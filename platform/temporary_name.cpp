@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace checker {
+namespace platform {
 
 namespace {
 
@@ -29,4 +29,4 @@ std::string TemporaryName(std::string_view fileName, std::string_view unique) {
     return name;
 }
 
-}  // namespace checker
+}  // namespace platform

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace checker {
+namespace platform {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
     return IdentityFrom(written);
 }
 
-}  // namespace checker
+}  // namespace platform

@@ -8,8 +8,8 @@
 
 class QWidget;
 
-namespace windows {
+namespace platform {
 
 std::optional<QMargins> AskWindowManager(QWidget* window);
 
-}  // namespace windows
+}  // namespace platform

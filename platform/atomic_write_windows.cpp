@@ -14,7 +14,7 @@
 #include "utf8_path.h"
 #include "wide_text.h"
 
-namespace checker {
+namespace platform {
 
 namespace {
 
@@ -292,4 +292,4 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
     return written;
 }
 
-}  // namespace checker
+}  // namespace platform

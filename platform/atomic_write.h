@@ -8,7 +8,7 @@
 
 #include "temporary_name.h"
 
-namespace checker {
+namespace platform {
 
 // What a file was when it was read, so that a file changed or replaced since is not
 // overwritten.
@@ -56,4 +56,4 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
                                             const std::optional<FileIdentity>& expected,
                                             FileMode newMode, std::string& error);
 
-}  // namespace checker
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <xcb/xcb.h>
 
-namespace windows {
+namespace platform {
 namespace {
 
 // How long the first show waits for the window manager's answer; an answer takes a round
@@ -98,4 +98,4 @@ std::optional<QMargins> AskWindowManager(QWidget* window) {
     return std::nullopt;
 }
 
-}  // namespace windows
+}  // namespace platform

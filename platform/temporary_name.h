@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace checker {
+namespace platform {
 
 inline constexpr std::string_view kTemporaryInfix = ".tsldemo-check-";
 inline constexpr std::size_t kTemporaryUniqueLength = 6;
@@ -17,4 +17,4 @@ bool IsTemporaryName(std::string_view name);
 // The temporary name for fileName with the given six letters or digits.
 std::string TemporaryName(std::string_view fileName, std::string_view unique);
 
-}  // namespace checker
+}  // namespace platform
