@@ -15,10 +15,10 @@
 
 #include "checker.h"
 #include "collation.h"
-#include "errors.h"
 #include "knowledge_files.h"
 #include "phrase_list.h"
 #include "report.h"
+#include "utf8_text.h"
 
 namespace {
 

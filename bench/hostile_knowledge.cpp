@@ -26,6 +26,7 @@
 #include "knowledge_files.h"
 #include "message_box.h"
 #include "suggestion_model.h"
+#include "utf8_text.h"
 
 namespace fs = std::filesystem;
 

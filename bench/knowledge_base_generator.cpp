@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "errors.h"
+#include "utf8_text.h"
 
 namespace bench {
 

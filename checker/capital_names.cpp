@@ -3,6 +3,7 @@
 #include "knowledge_files.h"
 #include "real_path.h"
 #include "text.h"
+#include "utf8_text.h"
 
 namespace checker {
 

@@ -23,6 +23,7 @@
 #include "phrase_order.h"
 #include "shortened_text.h"
 #include "errors.h"
+#include "utf8_text.h"
 #include "knowledge_files.h"
 #include "line_splitting.h"
 #include "memory_budget.h"

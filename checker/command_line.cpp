@@ -5,12 +5,12 @@
 
 
 #include "checker.h"
-#include "errors.h"
 #include "fixer.h"
 #include "knowledge_files.h"
 #include "own_executable.h"
 #include "report.h"
 #include "utf8_path.h"
+#include "utf8_text.h"
 
 namespace checker {
 

@@ -18,6 +18,7 @@
 #include "phrase_order.h"
 #include "text.h"
 #include "utf8_path.h"
+#include "utf8_text.h"
 
 namespace checker {
 

@@ -3,8 +3,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
-#include "errors.h"
 #include "shortened_text.h"
+#include "utf8_text.h"
 
 namespace checker {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <unicode/ustring.h>
+#include "utf8_text.h"
 
 namespace dialogue {
 
@@ -23,27 +23,6 @@ std::u16string ReasonText(int error) {
 std::u16string ErrorReportText(std::u16string_view message) {
     std::u16string out(message);
     if (!out.empty() && out.back() > u'.') out.push_back(u'.');
-    return out;
-}
-
-std::string ToUtf8(std::u16string_view text) {
-    std::string out(text.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    // Lone surrogates become U+FFFD: the result is for display and file names only.
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-    return out;
-}
-
-std::u16string FromUtf8(std::string_view text) {
-    std::u16string out(text.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, text.data(),
-                         static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
     return out;
 }
 

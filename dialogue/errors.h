@@ -39,14 +39,11 @@ public:
 inline constexpr char16_t kNoMappingMessage[] =
     u"No mapping for the Unicode character exists in the target multi-byte code page";
 
-// The application's error report shows a message with a period appended when its last
-// character's code is greater than that of the period.
 // The system's text for an errno value, without trailing blanks or periods.
 std::u16string ReasonText(int error);
 
+// The application's error report shows a message with a period appended when its last
+// character's code is greater than that of the period.
 std::u16string ErrorReportText(std::u16string_view message);
-
-std::string ToUtf8(std::u16string_view text);
-std::u16string FromUtf8(std::string_view text);
 
 }  // namespace dialogue

@@ -6,6 +6,7 @@
 #include "memory_budget.h"
 #include "untrusted_file.h"
 #include "utf8_path.h"
+#include "utf8_text.h"
 
 namespace dialogue {
 

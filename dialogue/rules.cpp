@@ -1,10 +1,10 @@
 #include "rules.h"
 
 #include "collation.h"
-#include "errors.h"
 #include "phrase_list.h"
 #include "text.h"
 #include "untrusted_file.h"
+#include "utf8_text.h"
 
 namespace dialogue {
 

@@ -16,6 +16,7 @@
 #include "program_folder.h"
 #include "recording_window.h"
 #include "text.h"
+#include "utf8_text.h"
 
 using namespace dialogue;
 

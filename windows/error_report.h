@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "qt_strings.h"
+#include "utf8_text.h"
 
 class QWidget;
 

@@ -11,10 +11,10 @@
 #include "checker_test_support.h"
 #include "collation.h"
 #include "dialogue.h"
-#include "errors.h"
 #include "knowledge_files.h"
 #include "phrase_list.h"
 #include "text.h"
+#include "utf8_text.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "program_folder.h"
 #include "report.h"
 #include "text.h"
+#include "utf8_text.h"
 
 namespace checker_testing {
 

@@ -17,13 +17,13 @@
 #include "checker.h"
 #include "checker_test_support.h"
 #include "decoding.h"
-#include "errors.h"
 #include "fixer.h"
 #include "line_splitting.h"
 #include "report.h"
 #include "rules.h"
 #include "text.h"
 #include "utf8_path.h"
+#include "utf8_text.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "decoding.h"
 #include "errors.h"
 #include "line_splitting.h"
+#include "utf8_text.h"
 
 using namespace dialogue;
 

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "program_folder.h"
 #include "recording_window.h"
+#include "utf8_text.h"
 
 using namespace dialogue;
 using testing_support::ProgramFolder;

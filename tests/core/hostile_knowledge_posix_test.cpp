@@ -12,6 +12,7 @@
 #include "phrase_list.h"
 #include "program_folder.h"
 #include "text.h"
+#include "utf8_text.h"
 
 using namespace dialogue;
 using testing_support::ProgramFolder;

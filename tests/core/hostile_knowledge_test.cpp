@@ -16,6 +16,7 @@
 #include "phrase_list.h"
 #include "program_folder.h"
 #include "utf8_path.h"
+#include "utf8_text.h"
 
 using namespace dialogue;
 using testing_support::ProgramFolder;

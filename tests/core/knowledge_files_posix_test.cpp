@@ -9,6 +9,7 @@
 #include "knowledge_files.h"
 #include "program_folder.h"
 #include "text.h"
+#include "utf8_text.h"
 
 using namespace dialogue;
 using testing_support::ProgramFolder;

@@ -4,6 +4,7 @@
 
 #include "collation.h"
 #include "errors.h"
+#include "utf8_text.h"
 #include "program_folder.h"
 #include "knowledge_files.h"
 #include "phrase_list.h"

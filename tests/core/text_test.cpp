@@ -8,6 +8,7 @@
 #include "scratch_vector.h"
 #include "text.h"
 #include "text_buffer.h"
+#include "utf8_text.h"
 
 using namespace dialogue;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
 #include "temp_folder.h"
 #include "utf8_path.h"
+#include "utf8_text.h"
 
 namespace testing_support {
 
