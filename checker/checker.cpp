@@ -18,6 +18,7 @@
 #include "decoding.h"
 #include "file_reading.h"
 #include "page_address.h"
+#include "page_decoding.h"
 #include "page_text.h"
 #include "distinct_lines.h"
 #include "phrase_order.h"
@@ -553,8 +554,8 @@ const FolderCheck::PageJudgement& FolderCheck::JudgePage(const std::u16string& l
         } else if (read.status != article::FileStatus::Read) {
             judged.verdict = PageVerdict::Unreadable;
         } else {
-            QString html = article::DecodePage(read.bytes).text;
-            const article::PageShape shape = article::PreparePage(html);
+            const article::PageShape shape =
+                article::PreparePage(article::DecodePage(read.bytes).text).shape;
             if (shape.TooComplex()) {
                 judged.verdict = PageVerdict::TooComplex;
             } else {

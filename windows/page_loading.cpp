@@ -42,13 +42,12 @@ LoadedPage LoadPage(const QString& path) {
     case FileStatus::Unreadable:
         return unreadable;
     }
-    QString html = DecodePage(read.bytes).text;
-    const PageShape shape = PreparePage(html);
-    if (shape.TooComplex())
+    PreparedPage page = PreparePage(DecodePage(read.bytes).text);
+    if (page.shape.TooComplex())
         return refused(QStringLiteral("Разметка страницы слишком сложна для просмотра"));
     // An empty document would make the view complain on the console and keep nothing.
-    if (html.isEmpty()) html = QStringLiteral("<html><body></body></html>");
-    return {PageStatus::Loaded, std::move(html), {}, shape};
+    if (page.html.isEmpty()) page.html = QStringLiteral("<html><body></body></html>");
+    return {PageStatus::Loaded, std::move(page.html), {}, page.shape};
 }
 
 }  // namespace windows

@@ -3,6 +3,7 @@
 // decoded and prepared, or our own page saying why not.
 #include <QString>
 
+#include "page_decoding.h"
 #include "page_text.h"
 
 namespace windows {
@@ -15,6 +16,7 @@ using article::kMaxPageBytes;
 using article::kMaxTableDepth;
 using article::kMaxUnbrokenRun;
 using article::PageShape;
+using article::PreparedPage;
 using article::PreparePage;
 
 enum class PageStatus { Loaded, Missing, Unreadable, Refused };

@@ -12,6 +12,7 @@
 #include "html_entities.h"
 #include "markup_whitelist.h"
 #include "page_fixtures.h"
+#include "page_decoding.h"
 #include "page_text.h"
 #include "special_files.h"
 #include "style_subset.h"
@@ -146,7 +147,7 @@ void TestArticle::measuresNesting() {
     QFETCH(QString, html);
     QFETCH(int, elementDepth);
     QFETCH(int, tableDepth);
-    const article::PageShape shape = article::PreparePage(html);
+    const article::PageShape shape = article::PreparePage(html).shape;
     QCOMPARE(shape.elementDepth, elementDepth);
     QCOMPARE(shape.tableDepth, tableDepth);
 }
@@ -202,9 +203,9 @@ void TestArticle::measuresTheTablesTheViewBuilds_data() {
 void TestArticle::measuresTheTablesTheViewBuilds() {
     QFETCH(QString, html);
     QFETCH(int, tableDepth);
-    const article::PageShape shape = article::PreparePage(html);
+    const auto [prepared, shape] = article::PreparePage(html);
     QTextDocument document;
-    document.setHtml(html);
+    document.setHtml(prepared);
     const Tables built = TablesIn(document.rootFrame());
     QCOMPARE(built.depth, tableDepth);
     QCOMPARE(shape.tableDepth, tableDepth);
@@ -233,8 +234,7 @@ void TestArticle::breaksLongRuns_data() {
 void TestArticle::breaksLongRuns() {
     QFETCH(QString, html);
     QFETCH(int, breaks);
-    QString prepared = html;
-    article::PreparePage(prepared);
+    QString prepared = article::PreparePage(html).html;
     const QChar zeroWidthSpace(0x200B);
     QCOMPARE(prepared.count(zeroWidthSpace), breaks);
     QVERIFY(!prepared.contains(QRegularExpression(QStringLiteral("&[#A-Za-z0-9]*\u200B"))));
@@ -396,8 +396,7 @@ void TestArticle::keepsWhitelistedMarkup_data() {
 void TestArticle::keepsWhitelistedMarkup() {
     QFETCH(QString, html);
     QFETCH(QString, prepared);
-    QString page = html;
-    article::PreparePage(page);
+    const QString page = article::PreparePage(html).html;
     if (prepared.isEmpty()) {  // only that the view gets no reference it would read itself
         QVERIFY(page.startsWith(u"<p>&amp;aaa"_qs));
         QVERIFY(!page.contains(QRegularExpression(QStringLiteral("&(?!(lt|gt|amp|quot);)"))));
@@ -428,7 +427,7 @@ void TestArticle::countsTheTableGrid_data() {
 void TestArticle::countsTheTableGrid() {
     QFETCH(QString, html);
     QFETCH(qint64, positions);
-    QCOMPARE(article::PreparePage(html).tableCells, positions);
+    QCOMPARE(article::PreparePage(html).shape.tableCells, positions);
 }
 
 QTEST_MAIN(TestArticle)
@@ -444,8 +443,8 @@ void TestArticle::keepsImagesUpToTheLimit_data() {
 // The first kMaxImages images stay; each one past them is left out and counted.
 void TestArticle::keepsImagesUpToTheLimit() {
     QFETCH(int, images);
-    QString html = QStringLiteral("<p><img src=\"a.png\" alt=x>").repeated(images);
-    const article::PageShape shape = article::PreparePage(html);
+    const auto [html, shape] =
+        article::PreparePage(QStringLiteral("<p><img src=\"a.png\" alt=x>").repeated(images));
     const int kept = std::min(images, article::kMaxImages);
     QCOMPARE(shape.images, kept);
     QCOMPARE(shape.imagesLeftOut, images - kept);
