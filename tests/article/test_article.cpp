@@ -196,6 +196,8 @@ void TestArticle::measuresTheTablesTheViewBuilds_data() {
                u"<td>"_qs + cell + u"</table>"_qs
         << 2;
     QTest::newRow("unclosed tables in rows") << u"<table><tr><table><tr><table><tr><td>a"_qs << 3;
+    QTest::newRow("a tall cell in the last row")
+        << u"<table><tr><td rowspan=2>a<tr><td>b<td>c</table>"_qs << 1;
     QTest::newRow("a page's frame again in a cell")
         << u"<body><td><p><head><html><body><p><td><tr><td colspan=100>"_qs << 1;
 }
