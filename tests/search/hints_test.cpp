@@ -6,9 +6,12 @@
 #include <regex>
 #include <sstream>
 
+#include "collation.h"
+#include "dialogue.h"
 #include "folding.h"
 #include "keyboard_layout.h"
 #include "knowledge_index.h"
+#include "recording_window.h"
 #include "slips.h"
 
 namespace search {
@@ -72,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(
                     Miss{"a word only in an article", u"дневник", u"головная боль"},
                     Miss{"nothing near", u"щщщщщ", u""},
                     Miss{"a short word of nothing", u"ъъ", u""}));
+
+// Every question the index offers is one that asking answers, and asking it offers no hint:
+// the exact path is what it was.
+TEST(ExactPath, EveryKnownQuestionAnswersWithoutHints) {
+    const KnownBase base = ReadKnownBase(kSample, nullptr);
+    ASSERT_GT(base.questions.size(), 100u);
+    testing_support::RecordingWindow window;
+    dialogue::PhraseList list(dialogue::DefaultCollator());
+    dialogue::Dialogue dialogue(window, list, kSample);
+    for (const KnownQuestion& known : base.questions) {
+        window.input = known.question;
+        dialogue.InBtnClick();
+        ASSERT_EQ(window.transcript.size(), 2u) << ToUtf8(known.question);
+        EXPECT_NE(window.transcript[1], dialogue::kNotFoundLine) << ToUtf8(known.question);
+        EXPECT_FALSE(window.hintsShown) << ToUtf8(known.question);
+    }
+    EXPECT_TRUE(window.hintsOffered.empty());
+}
+
+TEST(ExactPath, AMissOffersHintsForWhatWasTypedAndTypingWithdrawsThem) {
+    testing_support::RecordingWindow window;
+    dialogue::PhraseList list(dialogue::DefaultCollator());
+    dialogue::Dialogue dialogue(window, list, kSample);
+    window.onChange = [&] { dialogue.Edit1Change(); };
+    window.input = u"  бесонница ";
+    dialogue.InBtnClick();
+    ASSERT_EQ(window.hintsOffered, std::vector<std::u16string>{u"бесонница"});
+    EXPECT_TRUE(window.hintsShown);
+    EXPECT_TRUE(window.input.empty());
+    window.SetInputText(u"б");
+    EXPECT_FALSE(window.hintsShown);
+}
 
 TEST(Folding, ReadsAlikeWhatAUserSeesAlike) {
     const struct {
