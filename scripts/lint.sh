@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders='article|bench|checker|dialogue|fuzz|tests|tsldemo|untrusted_files|windows'
+folders='article|bench|checker|dialogue|fuzz|search|tests|tsldemo|untrusted_files|windows'
 
 echo "-- clang-format"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -E "^($folders)/")

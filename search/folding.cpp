@@ -8,7 +8,6 @@
 namespace search {
 namespace {
 
-constexpr char16_t kCyrillicShortI = u'й';
 constexpr char16_t kCyrillicI = u'и';
 constexpr char16_t kCombiningBreve = u'\u0306';
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "folding.h"
+#include "keyboard_layout.h"
 
 namespace search {
 namespace {
@@ -87,12 +88,24 @@ std::vector<std::u16string> KnowledgeIndex::Hints(std::u16string_view text,
         }
     }
     std::vector<std::u16string> hints;
+    hints.reserve(near.size());
     for (const NearQuestion& q : near) hints.push_back(questions_.Question(q.id));
     return hints;
 }
 
 std::vector<Found> KnowledgeIndex::Search(std::u16string_view text, std::size_t limit) const {
     const std::lock_guard lock(searching_);
+    std::vector<Found> found = SearchAsTyped(text, limit);
+    // Words typed with the other layout on find what they would have typed.
+    for (const std::u16string& reading : OtherLayoutReadings(text)) {
+        if (!found.empty()) break;
+        found = SearchAsTyped(reading, limit);
+    }
+    return found;
+}
+
+std::vector<Found> KnowledgeIndex::SearchAsTyped(std::u16string_view text,
+                                                 std::size_t limit) const {
     std::vector<Found> found;
     std::unordered_set<std::int64_t> shown;  // questions and pages already in a row
     for (const TextMatch& match : text_->Search(text, limit * 2)) {
@@ -117,6 +130,10 @@ std::vector<Found> KnowledgeIndex::Search(std::u16string_view text, std::size_t 
         found.push_back(std::move(row));
         if (found.size() == limit) break;
     }
+    // A question or title that is the query itself comes first, whatever the weights say.
+    const std::u16string key = FoldedKey(text);
+    std::stable_partition(found.begin(), found.end(),
+                          [&](const Found& row) { return FoldedKey(row.title) == key; });
     return found;
 }
 

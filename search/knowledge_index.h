@@ -44,6 +44,7 @@ public:
 private:
     KnowledgeIndex() = default;
     void LinkPages(const KnownBase& base);
+    std::vector<Found> SearchAsTyped(std::u16string_view text, std::size_t limit) const;
 
     QuestionIndex questions_;
     std::unique_ptr<FullTextIndex> text_;

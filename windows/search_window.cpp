@@ -52,6 +52,8 @@ TSearch::TSearch(KnowledgeIndexKeeper& keeper, QWidget* parent)
     SearchResults->setAccessibleName(QStringLiteral("Найдено"));
     SearchResults->setWordWrap(true);
     SearchResults->setUniformItemSizes(false);
+    SearchResults->setSpacing(3);
+    SearchResults->setAlternatingRowColors(true);
     SearchResults->installEventFilter(this);
     SearchResults->viewport()->installEventFilter(this);
 

@@ -149,6 +149,7 @@ TEST(Search, FindsWordsOfAnswersAndPagesWithTheirSurroundings) {
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(ToUtf8(found.front().question), "головная боль");
     EXPECT_NE(found.front().snippet.find(kMarkStart), std::u16string::npos);
+    EXPECT_EQ(ToUtf8(SampleIndex().Search(u"uhbgg").front().question), "грипп");  // layout
     EXPECT_TRUE(SampleIndex().Search(u"щщщщщ").empty());
     EXPECT_TRUE(SampleIndex().Search(u"  ,.  ").empty());
 }
