@@ -192,7 +192,10 @@ std::string FullTextIndex::Expression(std::u16string_view query, bool allWords) 
         expression += "(";
         for (std::size_t i = 0; i < forms.size(); ++i) {
             if (i > 0) expression += " OR ";
-            expression += "\"" + ToUtf8(forms[i]) + "\"";
+            // Appended piece by piece: GCC 12 at -O3 misreads the temporaries of "+" (-Wrestrict).
+            expression.push_back('"');
+            expression.append(ToUtf8(forms[i]));
+            expression.push_back('"');
         }
         expression += ")";
     }

@@ -24,6 +24,7 @@ std::shared_ptr<const KnowledgeIndex> KnowledgeIndex::Build(std::u16string_view 
     std::shared_ptr<KnowledgeIndex> index(new KnowledgeIndex);
     index->truncated_ = base.truncated;
     index->text_ = std::make_unique<FullTextIndex>();
+    index->questions_.Reserve(base.questions.size());
     for (std::size_t i = 0; i < base.questions.size(); ++i) {
         const KnownQuestion& known = base.questions[i];
         const auto id = static_cast<std::uint32_t>(i);

@@ -35,8 +35,9 @@ struct ReadingLimits {
     std::size_t maxQuestions = 2'000'000;
     std::size_t maxPages = 10'000;
     std::size_t maxPageFolderDepth = 8;
-    // Answers and pages together, in UTF-16 units.
-    std::size_t maxTextUnits = std::size_t{96} << 20;
+    // Questions, answers and pages together, in UTF-16 units: the index takes about
+    // fifteen bytes for each byte of text, so this keeps it under half a gigabyte.
+    std::size_t maxTextUnits = std::size_t{16} << 20;
 };
 
 struct KnownBase {

@@ -60,6 +60,14 @@ std::uint32_t QuestionIndex::WordId(const std::u16string& word) {
     return at->second;
 }
 
+void QuestionIndex::Reserve(std::size_t questions) {
+    questions_.reserve(questions);
+    byKey_.reserve(questions);
+    byFolded_.reserve(questions);
+    byWordSet_.reserve(questions);
+    byStemSet_.reserve(questions);
+}
+
 void QuestionIndex::Add(std::u16string_view question) {
     const auto id = static_cast<std::uint32_t>(questions_.size());
     Entry entry{std::u16string(question), {}};

@@ -36,6 +36,8 @@ class QuestionIndex {
 public:
     // Questions are numbered in the order they are added.
     void Add(std::u16string_view question);
+    // Room for this many questions, made once rather than grown.
+    void Reserve(std::size_t questions);
 
     std::size_t Count() const { return questions_.size(); }
     const std::u16string& Question(std::uint32_t id) const { return questions_[id].text; }
