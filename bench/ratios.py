@@ -67,6 +67,17 @@ for lines, literal_target in ((100000, 8), (400000, 20)):
               counter("BM_StressMarkedAgainstIcuKeys", f"{lines}/{percent}", "order_over_icu_keys"),
               1, "<=", 1.1)
 
+# Hints and search (search_bench): the miss with its hints against the first keystroke on
+# the file, making the index of the base and searching it against reading and decoding it.
+paired("hints after a miss / first keystroke", 100000,
+       "BM_HintsAgainstFirstKeystroke", None, None, 2)
+paired("making the index / reading and decoding the base", 100000,
+       "BM_IndexAgainstDecoding", None, None, 3)
+ratio("100000 lines: memory of the index / the base's size",
+      counter("BM_IndexAgainstDecoding", 100000, "index_bytes_per_file_byte"), 1, "<=", 3)
+paired("a search / reading and decoding the base", 100000,
+       "BM_SearchAgainstDecoding", None, None, 0.2)
+
 failed = False
 for label, value, sense, target in checks:
     ok = value >= target if sense == ">=" else value <= target

@@ -12,6 +12,7 @@ Dialogue::Dialogue(DialogueWindow& window, PhraseList& myList, std::u16string pr
 }
 
 void Dialogue::InBtnClick() {
+    window_.WithdrawHints();
     if (++QueryCount_ == kAboutEvery) {
         window_.ShowAbout();
         QueryCount_ = 0;
@@ -34,21 +35,23 @@ void Dialogue::InBtnClick() {
         window_.ShowMessage(kNoResultsMessage);
         return;
     }
-    AnswerFromList(key);
+    const bool answered = AnswerFromList(key);
     window_.ClearInput();
     window_.FocusInput();
+    if (!answered) window_.OfferHints(input);
 }
 
-void Dialogue::AnswerFromList(std::u16string_view key) {
+bool Dialogue::AnswerFromList(std::u16string_view key) {
     const long match = AnsweringLine(myList_, key);
     if (match < 0) {
         window_.AppendTranscript(kNotFoundLine);
-        return;
+        return false;
     }
     const std::u16string_view trimmed = TrimView(myList_.Line(static_cast<std::size_t>(match)));
     std::u16string answer(GetRight(trimmed));
     if (!answer.empty() && answer.front() == u'$') answer = GetHiper(answer);
     window_.AppendTranscript(kAnswerPrefix + answer);
+    return true;
 }
 
 std::u16string Dialogue::GetHiper(std::u16string_view answer) {
@@ -64,7 +67,9 @@ std::u16string Dialogue::GetHiper(std::u16string_view answer) {
 }
 
 void Dialogue::Edit1Change() {
-    SuggestPrefix_ = NormalisedKey(window_.InputText());
+    const std::u16string typed = window_.InputText();
+    if (!typed.empty()) window_.WithdrawHints();
+    SuggestPrefix_ = NormalisedKey(typed);
     if (SuggestPrefix_.empty()) {
         window_.ShowSuggestions({});
         return;

@@ -37,6 +37,11 @@ public:
     // Modal, captioned with the application's title; return when closed.
     virtual void ShowMessage(const std::u16string& text) = 0;
     virtual void ShowAbout() = 0;
+
+    // After a miss, the questions the user may have meant, beside the specified controls
+    // and without taking the focus; withdrawn at the next query action or typing.
+    virtual void OfferHints(const std::u16string& missed) { static_cast<void>(missed); }
+    virtual void WithdrawHints() {}
 };
 
 inline constexpr char16_t kEnterTextMessage[] = u"Введите текст!";
@@ -66,7 +71,8 @@ public:
     const std::u16string& SuggestPrefix() const { return SuggestPrefix_; }
 
 private:
-    void AnswerFromList(std::u16string_view key);
+    // Whether a line answered.
+    bool AnswerFromList(std::u16string_view key);
 
     DialogueWindow& window_;
     PhraseList& myList_;

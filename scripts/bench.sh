@@ -22,6 +22,11 @@ window_out=build/release/window_scale.json
 QT_QPA_PLATFORM=offscreen build/release/bench/window_scale --benchmark_out="$window_out" --benchmark_out_format=json
 python3 bench/ratios.py "$window_out" || missed=1
 
+echo "== hints after a miss, the index of a base, the search (search_bench)"
+search_out=build/release/search_bench.json
+build/release/bench/search_bench --benchmark_out="$search_out" --benchmark_out_format=json
+python3 bench/ratios.py "$search_out" || missed=1
+
 echo "== a keystroke through the main window"
 QT_QPA_PLATFORM=offscreen build/release/bench/window_keystroke
 

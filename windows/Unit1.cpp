@@ -6,9 +6,15 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QAccessible>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +28,8 @@
 #include "collation.h"
 #include "knowledge_files.h"
 #include "htview.h"
+#include "knowledge_index_keeper.h"
+#include "search_window.h"
 #include "suggestion_view.h"
 #include "splitter.h"
 #include "panel.h"
@@ -141,11 +149,49 @@ TForm1::TForm1(std::u16string programDir, QWidget* parent)
     Memo1->setTabChangesFocus(true);
     SetFieldColour(Memo1);
 
+    indexKeeper_ = new KnowledgeIndexKeeper(programDir_, this);
+    connect(indexKeeper_, &KnowledgeIndexKeeper::Ready, this, &TForm1::ShowHintsIfReady);
+    HintsStrip = new QFrame(Panel4);
+    HintsStrip->setObjectName(QStringLiteral("HintsStrip"));
+    HintsStrip->setAccessibleName(QStringLiteral("Подсказки"));
+    HintsStrip->setFrameShape(QFrame::StyledPanel);
+    HintsStrip->setAutoFillBackground(true);
+    design::SetColour(HintsStrip, QPalette::Window, design::kPanelColour);
+    HintsLabel = new QLabel(HintsStrip);
+    HintsLabel->setObjectName(QStringLiteral("HintsLabel"));
+    HintsLabel->setFont(design::Font(QStringLiteral("Times New Roman"), 15));
+    Hints = new QListWidget(HintsStrip);
+    Hints->setObjectName(QStringLiteral("Hints"));
+    Hints->setAccessibleName(QStringLiteral("Возможно, вы имели в виду"));
+    Hints->setFont(design::Font(QStringLiteral("Times New Roman"), 17));
+    Hints->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetFieldColour(Hints);
+    Hints->installEventFilter(this);
+    Hints->viewport()->installEventFilter(this);
+    HintsSearchBtn =
+        MakeButton(QStringLiteral("HintsSearchBtn"), QStringLiteral("Искать везде…"), HintsStrip);
+    HintsSearchBtn->setAutoDefault(false);
+    connect(HintsSearchBtn, &QPushButton::clicked, this,
+            [this] { OpenSearch(QString::fromStdU16String(missed_)); });
+    auto* hintsLayout = new QVBoxLayout(HintsStrip);
+    hintsLayout->setContentsMargins(6, 4, 6, 4);
+    hintsLayout->setSpacing(3);
+    hintsLayout->addWidget(HintsLabel);
+    hintsLayout->addWidget(Hints, 1);
+    hintsLayout->addWidget(HintsSearchBtn, 0, Qt::AlignLeft);
+    HintsStrip->hide();
+    SetHintsTakeFocus(false);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] { OpenSearch(Edit1->text()); });
+
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, InBtn);
     setTabOrder(InBtn, DictBox);
     setTabOrder(DictBox, ViewBtn);
     setTabOrder(ViewBtn, Memo1);
+    setTabOrder(Memo1, Hints);
+    setTabOrder(Hints, HintsSearchBtn);
 
     LayOut();
     FormCreate();
@@ -186,6 +232,91 @@ void TForm1::ViewBtnClick() {
     RunHandler(this, [this] {
         if (htv) htv->ShowHT(ToQString(dialogue_->PagePath()));
     });
+}
+
+void TForm1::AskQuestion(const QString& text) {
+    Edit1->setText(text);
+    InBtnClick();
+}
+
+void TForm1::OpenSearch(const QString& text) {
+    if (!Search) {
+        Search = new TSearch(*indexKeeper_, this);
+        connect(Search, &TSearch::QuestionChosen, this, [this](const QString& question) {
+            raise();
+            activateWindow();
+            AskQuestion(question);
+        });
+        connect(Search, &TSearch::PageChosen, this, [this](const QString& path) {
+            RunHandler(this, [this, &path] {
+                if (htv) htv->ShowHT(path);
+            });
+        });
+    }
+    Search->Open(text.trimmed());
+}
+
+void TForm1::OfferHints(const std::u16string& missed) {
+    missed_ = missed;
+    Hints->clear();
+    HintsLabel->setText(QStringLiteral("Ищу похожие вопросы…"));
+    HintsStrip->show();
+    SetHintsTakeFocus(true);
+    LayOutHints();
+    indexKeeper_->Request();
+    ShowHintsIfReady();
+}
+
+void TForm1::WithdrawHints() {
+    missed_.clear();
+    if (Hints->hasFocus() || HintsSearchBtn->hasFocus()) FocusInput();
+    HintsStrip->hide();
+    SetHintsTakeFocus(false);
+    Hints->clear();
+}
+
+void TForm1::SetHintsTakeFocus(bool take) {
+    // Hidden, they are no Tab stops: the window's focus chain is what it was without them.
+    Hints->setFocusPolicy(take ? Qt::StrongFocus : Qt::NoFocus);
+    HintsSearchBtn->setFocusPolicy(take ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TForm1::ShowHintsIfReady() {
+    if (missed_.empty() || !HintsStrip->isVisible() || Hints->count() > 0) return;
+    const std::shared_ptr<const search::KnowledgeIndex> index = indexKeeper_->Index();
+    if (!index && !indexKeeper_->Failed()) return;
+    const std::vector<std::u16string> hints =
+        index ? index->Hints(missed_) : std::vector<std::u16string>{};
+    for (const std::u16string& hint : hints) Hints->addItem(ToQString(hint));
+    HintsLabel->setText(hints.empty() ? QStringLiteral("Похожих вопросов нет.")
+                                      : QStringLiteral("Возможно, вы имели в виду:"));
+    Hints->setVisible(!hints.empty());
+    LayOutHints();
+    // Told to a screen reader without taking the focus from the field.
+    QString spoken = HintsLabel->text();
+    for (const std::u16string& hint : hints)
+        spoken += QLatin1Char(' ') + ToQString(hint) + QLatin1Char(';');
+    HintsStrip->setAccessibleDescription(spoken);
+    QAccessibleEvent alert(HintsStrip, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void TForm1::AskHint(int row) {
+    if (row < 0 || row >= Hints->count()) return;
+    const QString text = Hints->item(row)->text();
+    AskQuestion(text);
+}
+
+void TForm1::LayOutHints() {
+    if (!HintsStrip->isVisible()) return;
+    const QRect memo = Memo1->geometry();
+    const int rows = Hints->isVisible() ? std::max(1, Hints->count()) : 0;
+    const int rowHeight = Hints->fontMetrics().height() + 4;
+    const int wanted = HintsLabel->sizeHint().height() + HintsSearchBtn->sizeHint().height() +
+                       (rows > 0 ? rows * rowHeight + 2 * Hints->frameWidth() : 0) + 18;
+    const int height = std::min(wanted, std::max(0, memo.height() * 2 / 3));
+    HintsStrip->setGeometry(memo.x(), memo.bottom() + 1 - height, memo.width(), height);
+    HintsStrip->raise();
 }
 
 void TForm1::SetPanel3Width(int width) {
@@ -247,6 +378,26 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         char16_t character = u'\r';
         Edit1KeyPress(character);
         return character == 0;
+    }
+    if (watched == Edit1 && key && key->key() == Qt::Key_Down && suggestions_->Count() == 0 &&
+        HintsStrip->isVisible() && Hints->count() > 0) {
+        Hints->setFocus(Qt::TabFocusReason);
+        Hints->setCurrentRow(0);
+        return true;
+    }
+    if (watched == Hints && enter) {
+        AskHint(Hints->currentRow());
+        return true;
+    }
+    if (watched == Hints && key &&
+        (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_Up && Hints->currentRow() <= 0))) {
+        FocusInput();
+        return true;
+    }
+    if (watched == Hints->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        AskHint(Hints->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
+        return true;
     }
     if (watched == Edit1 && key && key->key() == Qt::Key_Down && suggestions_->Count() > 0) {
         DictBox->setFocus(Qt::TabFocusReason);
@@ -328,6 +479,7 @@ void TForm1::LayOut() {
     Memo1->setGeometry(kMemo1.x(), kMemo1.y(),
                        std::max(0, panel4Width - kMemo1.x() - kMemo1RightGap),
                        std::max(0, middle - kMemo1.y() - kMemo1BottomGap));
+    LayOutHints();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

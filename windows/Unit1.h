@@ -10,17 +10,22 @@
 #include "design.h"
 #include "phrase_list.h"
 
+class QFrame;
 class QIcon;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QListView;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace windows {
 
+class KnowledgeIndexKeeper;
 class Panel;
 class Splitter;
+class TSearch;
 class SuggestionModel;
 class Thtv;
 class TViw;
@@ -49,6 +54,11 @@ public:
     void DictBoxDblClick();
     void ViewBtnClick();
 
+    // Asks text as if the user had typed it and pressed Enter.
+    void AskQuestion(const QString& text);
+    // The search window, opened with text (Ctrl+F opens it with what the field holds).
+    void OpenSearch(const QString& text);
+
     // The width Panel3 keeps while the window is resized; 0 when collapsed.
     int Panel3Width() const { return panel3Width_; }
     void SetPanel3Width(int width);
@@ -72,6 +82,8 @@ public:
     void SetDetailsVisible(bool visible) override;
     void ShowMessage(const std::u16string& text) override;
     void ShowAbout() override;
+    void OfferHints(const std::u16string& missed) override;
+    void WithdrawHints() override;
 
     Splitter* Splitter1 = nullptr;
     Panel* Panel1 = nullptr;
@@ -84,6 +96,12 @@ public:
     QPushButton* ViewBtn = nullptr;
     Panel* Panel4 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    // After a miss, over the lower part of the transcript: what the user may have meant.
+    QFrame* HintsStrip = nullptr;
+    QLabel* HintsLabel = nullptr;
+    QListWidget* Hints = nullptr;
+    QPushButton* HintsSearchBtn = nullptr;
+    TSearch* Search = nullptr;
 
     dialogue::PhraseList myList;
     Thtv* htv = nullptr;
@@ -100,12 +118,18 @@ private:
     // and typing (printable characters and Backspace).
     bool ListKeyGoesToInput(const QKeyEvent& key) const;
     void ListFocusFollowsEntries();
+    void ShowHintsIfReady();
+    void AskHint(int row);
+    void LayOutHints();
+    void SetHintsTakeFocus(bool take);
 
     std::u16string programDir_;
     std::unique_ptr<dialogue::Dialogue> dialogue_;
     SuggestionModel* suggestions_ = nullptr;
     int panel3Width_ = design::main::kPanel3.width();
     bool shownBefore_ = false;
+    KnowledgeIndexKeeper* indexKeeper_ = nullptr;
+    std::u16string missed_;  // the text whose hints are awaited or shown
 };
 
 }  // namespace windows

@@ -22,6 +22,8 @@ public:
     int aboutShown = 0;
     std::vector<std::string> events;
     std::function<void()> onChange;
+    std::vector<std::u16string> hintsOffered;  // the missed texts, in turn
+    bool hintsShown = false;
 
     std::u16string InputText() const override { return input; }
     void SetInputText(const std::u16string& text) override {
@@ -47,6 +49,11 @@ public:
         ++aboutShown;
         events.push_back("about");
     }
+    void OfferHints(const std::u16string& missed) override {
+        hintsOffered.push_back(missed);
+        hintsShown = true;
+    }
+    void WithdrawHints() override { hintsShown = false; }
 };
 
 }  // namespace testing_support

@@ -1,0 +1,61 @@
+#pragma once
+// Ranked search over texts by their words, in an SQLite FTS5 table held in memory: words
+// folded and stemmed as the hints fold and stem them, ranked by BM25, with the text around
+// the words found.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "slips.h"
+
+struct sqlite3;
+
+namespace search {
+
+class FullTextError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TextMatch {
+    std::int64_t document = 0;  // as added
+    std::u16string snippet;     // the words found marked with kMarkStart and kMarkEnd
+};
+
+inline constexpr char16_t kMarkStart = u'\u0002';
+inline constexpr char16_t kMarkEnd = u'\u0003';
+
+class FullTextIndex {
+public:
+    // Throws FullTextError when SQLite cannot make the table.
+    FullTextIndex();
+    ~FullTextIndex();
+    FullTextIndex(const FullTextIndex&) = delete;
+    FullTextIndex& operator=(const FullTextIndex&) = delete;
+
+    // Adds a document; the title weighs more than the text. Throws FullTextError.
+    void Add(std::int64_t document, std::u16string_view title, std::u16string_view text);
+    // Ends adding: merges the table's segments. Searching before is allowed but slower.
+    void Finish();
+
+    // The best documents for the words of query, best first, at most limit. Every word must
+    // be found (as written, in another form or with a slip); when no document holds them all,
+    // those holding most of them come. Empty for a query without words.
+    std::vector<TextMatch> Search(std::u16string_view query, std::size_t limit) const;
+
+    std::size_t BytesUsed() const;
+
+    // What SQLite's tokenizer callback works with.
+    struct Tokenizing;
+
+private:
+    std::string Expression(std::u16string_view query, bool allWords) const;
+
+    std::unique_ptr<Tokenizing> tokenizing_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace search

@@ -1,0 +1,148 @@
+#include "known_questions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <unordered_map>
+
+#include "collation.h"
+#include "errors.h"
+#include "knowledge_files.h"
+#include "phrase_list.h"
+#include "rules.h"
+#include "text.h"
+
+namespace search {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Candidate {
+    std::u16string line;  // trimmed
+    std::size_t questionLength = 0;
+};
+
+// The knowledge files the program may select: mem/<one unit>.
+std::vector<std::u16string> KnowledgeFileNames(std::u16string_view programDir) {
+    std::vector<std::u16string> names;
+    std::error_code error;
+    const fs::path folder(dialogue::KnowledgeFolder(programDir));
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::u16string name = it->path().filename().u16string();
+        if (name.size() == 1) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void AddLinkedAnswer(std::u16string_view programDir, std::u16string_view answer,
+                     KnownQuestion& known) {
+    if (answer.empty() || answer.front() != u'$') {
+        known.answer = answer;
+        return;
+    }
+    dialogue::LinkedAnswer cut = dialogue::SplitLink(answer);
+    known.answer = std::move(cut.rest);
+    if (!cut.link.empty())
+        known.page = NormalisedPagePath(dialogue::ArticlePath(programDir, cut.link));
+}
+
+void ReadPages(std::u16string_view programDir, const PageReader& reader,
+               const ReadingLimits& limits, std::size_t& textUnits, KnownBase& base) {
+    std::vector<std::u16string> paths;
+    for (const KnownQuestion& q : base.questions) {
+        if (!q.page.empty()) paths.push_back(q.page);
+    }
+    std::error_code error;
+    const fs::path root(dialogue::ArticleRoot(programDir));
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, error), end;
+    std::size_t listed = 0;
+    for (; !error && it != end; it.increment(error)) {
+        if (static_cast<std::size_t>(it.depth()) >= limits.maxPageFolderDepth) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (++listed > limits.maxPages * 4) {
+            base.truncated = true;
+            break;
+        }
+        std::u16string extension = it->path().extension().u16string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; });
+        if (extension != u".html" && extension != u".htm") continue;
+        paths.push_back(NormalisedPagePath(it->path().u16string()));
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const std::u16string& path : paths) {
+        if (base.pages.size() >= limits.maxPages || textUnits >= limits.maxTextUnits) {
+            base.truncated = true;
+            break;
+        }
+        std::optional<PageText> content = reader ? reader(path) : std::nullopt;
+        if (!content) continue;
+        textUnits += content->title.size() + content->text.size();
+        base.pages.push_back({path, std::move(*content)});
+    }
+}
+
+}  // namespace
+
+std::u16string NormalisedPagePath(std::u16string_view path) {
+    return fs::path(path).lexically_normal().generic_u16string();
+}
+
+KnownBase ReadKnownBase(std::u16string_view programDir, const PageReader& pages,
+                        const ReadingLimits& limits) {
+    KnownBase base;
+    std::size_t textUnits = 0;
+    const dialogue::PhraseCollator& collator = dialogue::DefaultCollator();
+    std::unordered_map<char16_t, std::u16string> selected;  // the file each first unit selects
+    for (const std::u16string& name : KnowledgeFileNames(programDir)) {
+        const std::u16string path = dialogue::KnowledgeFilePath(programDir, name.front());
+        std::vector<std::u16string> lines;
+        try {
+            lines = dialogue::ParseKnowledgeBytes(dialogue::ReadKnowledgeFile(path)).lines;
+        } catch (const std::exception&) {
+            continue;  // the program reports such a file when it is asked; the index goes without
+                       // it
+        }
+        const bool fallback = name == dialogue::kFallbackName;
+        // Of the lines with one key, the one first in list order answers.
+        std::map<std::u16string, Candidate> answering;
+        for (const std::u16string& whole : lines) {
+            const std::u16string_view line = dialogue::TrimView(whole);
+            const std::u16string_view question = dialogue::GetLeft(line);
+            if (question.empty() || dialogue::TrimView(question).size() != question.size())
+                continue;
+            std::u16string key = dialogue::LowerCase(question);
+            const char16_t first = key.front();
+            if (first != name.front() || fallback) {
+                // A line answers only where its key's first unit selects this file.
+                auto [at, added] = selected.try_emplace(first);
+                if (added) at->second = dialogue::SelectKnowledgeFile(programDir, key);
+                if (at->second != path) continue;
+            }
+            auto [at, added] = answering.try_emplace(std::move(key));
+            if (added || collator.Compare(line, at->second.line) < 0) {
+                at->second = {std::u16string(line), question.size()};
+            }
+        }
+        for (auto& [key, candidate] : answering) {
+            if (base.questions.size() >= limits.maxQuestions || textUnits >= limits.maxTextUnits) {
+                base.truncated = true;
+                break;
+            }
+            KnownQuestion known;
+            known.question = candidate.line.substr(0, candidate.questionLength);
+            AddLinkedAnswer(programDir, dialogue::GetRight(candidate.line), known);
+            textUnits += candidate.line.size();
+            base.questions.push_back(std::move(known));
+        }
+    }
+    ReadPages(programDir, pages, limits, textUnits, base);
+    return base;
+}
+
+}  // namespace search
