@@ -171,7 +171,10 @@ void TForm1::Edit1KeyPress(char16_t& key) {
 }
 
 void TForm1::InBtnClick() {
+    answerLine_.clear();
     RunHandler(this, [this] { dialogue_->InBtnClick(); });
+    // Spoken once the focus is back in the field, so that its own announcement comes first.
+    if (!answerLine_.isEmpty()) Announce(Memo1, answerLine_);
 }
 
 void TForm1::Edit1Change() {
@@ -210,6 +213,9 @@ void TForm1::ClearTranscript() { Memo1->clear(); }
 
 void TForm1::AppendTranscript(const std::u16string& line) {
     Memo1->appendPlainText(ToQString(line));
+    // The assistant's line, an answer or «Ничего не найдено!», is read out to whoever
+    // cannot see it appear; the echo of the question is not.
+    if (line.starts_with(dialogue::kAnswerPrefix)) answerLine_ = ToQString(line);
 }
 
 void TForm1::ShowSuggestions(dialogue::SuggestionList suggestions) {

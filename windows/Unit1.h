@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include <QString>
 #include <QWidget>
 
 #include "dialogue.h"
@@ -106,6 +107,8 @@ private:
     SuggestionModel* suggestions_ = nullptr;
     int panel3Width_ = design::main::kPanel3.width();
     bool shownBefore_ = false;
+    // The assistant's line that the question being asked put into the transcript.
+    QString answerLine_;
 };
 
 }  // namespace windows

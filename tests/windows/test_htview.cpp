@@ -271,6 +271,7 @@ private slots:
     void readableUnderADarkPalette_data();
     void readableUnderADarkPalette();
     void findBarReadableUnderADarkPalette();
+    void findCountIsInTheAccessibleName();
 
 private:
     QString Fixture(const QString& name, const QByteArray& bytes);
@@ -1345,4 +1346,24 @@ void TestHtview::findBarReadableUnderADarkPalette() {
 }
 
 QTEST_MAIN(TestHtview)
+// A screen reader hears the count as the label's name; what the label is, as its description.
+void TestHtview::findCountIsInTheAccessibleName() {
+    ShowActive(Fixture(QStringLiteral("count.html"),
+                       Page(QStringLiteral("<p>Грипп и грипп, и ещё грипп.</p>")).toUtf8()));
+    FindBar* bar = viewer_->FindBar1;
+    QAccessibleInterface* count = QAccessible::queryAccessibleInterface(bar->FindCount);
+    QVERIFY(count);
+    QCOMPARE(count->text(QAccessible::Description), QStringLiteral("Число совпадений"));
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Число совпадений"));
+    viewer_->Button1Click();
+    Type(bar->FindEdit, QStringLiteral("грипп"));
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("1 из 3"));
+    QTest::keyClick(bar->FindEdit, Qt::Key_F3);
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("2 из 3"));
+    Type(bar->FindEdit, QStringLiteral("ж"));
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Не найдено"));
+    QTest::keyClick(bar->FindEdit, Qt::Key_Escape);
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Число совпадений"));
+}
+
 #include "test_htview.moc"
