@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     checker::RunEnvironment environment;
     environment.ownFolder = checker::OwnExecutableFolder();
     environment.stderrIsTerminal = untrusted_files::PrepareStandardStreams();
+    environment.stdoutColumns = static_cast<std::size_t>(untrusted_files::StandardOutputColumns());
     try {
         return checker::RunChecker(args, std::cout, std::cerr, environment);
     } catch (const std::bad_alloc&) {
