@@ -11,6 +11,7 @@
 #include "checker_program_support.h"
 #include "checker_test_support.h"
 #include "command_line.h"
+#include "finding_kinds.h"
 
 namespace {
 
@@ -432,6 +433,21 @@ TEST(CheckerProgram, MemFolderGivenItselfGetsAHintToGiveItsParent) {
     const ProgramRun other = RunChecker({kFixture + "/bio"});
     EXPECT_EQ(other.status, checker::kExitUsage);
     EXPECT_EQ(other.err.find("похоже"), std::string::npos) << other.err;
+}
+
+// The manual pages, English and Russian, name every kind of finding the checker reports.
+TEST(ManualPages, ListEveryFindingKind) {
+    for (const char* page : {"en", "ru"}) {
+        const std::string text =
+            ReadAll(std::string(TSL_SOURCE_DIR) + "/packaging/man/" + page + "/tsldemo-check.1");
+        ASSERT_FALSE(text.empty()) << page;
+        for (const checker::Kind kind : checker::kAllKinds) {
+            std::string id;
+            for (const char* c = checker::KindId(kind); *c; ++c)
+                id += *c == '-' ? std::string("\\-") : std::string(1, *c);
+            EXPECT_NE(text.find("\n.B " + id + "\n"), std::string::npos) << page << ": " << id;
+        }
+    }
 }
 
 }  // namespace
