@@ -448,7 +448,9 @@ void FolderCheck::CheckLine(const std::u16string& path, const std::u16string& fi
     if (answers == d) return;
     Add(file, lineNo, Kind::Shadowed,
         u"на этот вопрос отвечает строка " + Number(distinct.FirstFileLine(answers) + 1) + u" " +
-            Quoted(distinct.Lines()[answers]) + u": она стоит в списке раньше",
+            Quoted(distinct.Lines()[answers]) +
+            u": она стоит раньше в упорядоченном списке (строки сравниваются целиком, вместе "
+            u"с ответом)",
         line);
 }
 

@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
-
+#include <optional>
 
 #include "checker.h"
 #include "fixer.h"
 #include "knowledge_files.h"
 #include "own_executable.h"
+#include "planned_repairs.h"
 #include "report.h"
 #include "utf8_path.h"
 #include "utf8_text.h"
@@ -80,6 +81,9 @@ std::string HelpText() {
         "Каждое замечание выводится одной строкой\n"
         "  файл:строка: вид: сообщение: «текст строки»\n"
         "по порядку файлов и строк; у замечаний о файле целиком номера строки нет.\n"
+        "На терминале замечание выводится абзацем по ширине терминала (COLUMNS,\n"
+        "иначе ширина окна, иначе 80): первой строкой «файл:строка: вид», ниже\n"
+        "с отступом сообщение и текст строки.\n"
         "Строки нумеруются так, как их делит программа. В конце выводится итог.\n"
         "\n"
         "Параметры:\n"
@@ -98,7 +102,8 @@ std::string HelpText() {
         "              Каждое изменение выводится строкой; файл записывается целиком\n"
         "              через временный файл в той же папке, права сохраняются.\n"
         "              Повторный --fix ничего не меняет\n"
-        "  --dry-run   вместе с --fix: только показать изменения, ничего не записывая\n"
+        "  --dry-run   вместе с --fix: только показать изменения, ничего не записывая,\n"
+        "              и затем замечания, которые останутся после них\n"
         "  -h, --help  показать эту справку и выйти\n"
         "  --          дальше только ПАПКА (для имён, которые начинаются с «-»)\n"
         "\n";
@@ -172,10 +177,21 @@ int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::u16string programDir = dialogue::FromUtf8(folder);
     if (!IsDirectory(folder)) return UsageError(err, "папка «" + folder + "» не найдена");
     if (!IsDirectory(dialogue::ToUtf8(dialogue::KnowledgeFolder(programDir)))) {
-        return UsageError(err, "в папке «" + folder + "» нет папки mem с файлами базы знаний");
+        std::string message = "в папке «" + folder + "» нет папки mem с файлами базы знаний";
+        // The knowledge files' own folder given for the folder that holds it.
+        const std::filesystem::path given = platform::PathFromUtf8(folder).parent_path();
+        if (given.filename() == "mem") {
+            std::string parent = platform::Utf8FromPath(given.parent_path());
+            if (parent.empty()) parent = ".";
+            message += ";\nпохоже, это сама папка mem: укажите папку, в которой она лежит, «" +
+                       parent + "»";
+        }
+        return UsageError(err, message);
     }
 
     bool fixFailed = false;
+    // A dry run lists the findings that its repairs would leave.
+    std::optional<PlannedRepairs> planned;
     if (fix) {
         // The repairs are listed before the check of what they leave; beside JSON Lines
         // they go to the error stream, as the summary does. They are listed before anything
@@ -200,6 +216,7 @@ int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
             listing << FormatChange(fixed.changes[i]) << "\n";
         listing << FormatFixSummary(fixed, dryRun) << "\n" << std::flush;
         fixFailed = fixed.writeFailed;
+        if (dryRun) planned.emplace(fixed.changes);
     }
 
     std::string text;
@@ -209,14 +226,32 @@ int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << text << std::flush;
         text.clear();
     };
+    CheckTotals repaired;
     const FindingSink sink = [&](const Finding& finding) {
-        text += json ? FormatJson(finding) : FormatText(finding);
+        if (planned && planned->Repairs(finding)) {
+            ++(KindSeverity(finding.kind) == Severity::Error ? repaired.errors : repaired.warnings);
+            return;
+        }
+        if (json) {
+            text += FormatJson(finding);
+        } else if (environment.stdoutColumns > 0) {
+            text += FormatParagraph(finding, environment.stdoutColumns);
+        } else {
+            text += FormatText(finding);
+        }
         text += '\n';
         if (text.size() >= (std::size_t{1} << 16)) write();
     };
     const CheckTotals result = CheckFolder(programDir, sink, std::ref(progress));
     write();
-    (json ? err : out) << FormatSummary(result) << "\n";
+    if (planned) {
+        CheckTotals left = result;
+        left.errors -= repaired.errors;
+        left.warnings -= repaired.warnings;
+        (json ? err : out) << "После исправлений: " << FormatSummary(left) << "\n";
+    } else {
+        (json ? err : out) << FormatSummary(result) << "\n";
+    }
     out.flush();
     if (!out) {
         err << kProgram << ": проверка прервана: не удалось вывести отчёт\n";

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of tsldemo-check: options, the folder, output and exit status.
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct RunEnvironment {
     std::string ownFolder;
     // Progress is redrawn in place on a terminal and written as lines elsewhere.
     bool stderrIsTerminal = false;
+    // The width of the terminal that shows the report, 0 when it goes to a pipe or a file:
+    // on a terminal each finding is a paragraph wrapped to it, elsewhere one line.
+    std::size_t stdoutColumns = 0;
 };
 
 // args excludes the program name. Returns the exit status.

@@ -67,7 +67,7 @@ inline constexpr KindInfo kKinds[] = {
     {Kind::FallbackHasOwnFile, "fallback-has-own-file", Severity::Error,
      u"вопрос в запасном файле, хотя у его первой буквы есть свой файл", true},
     {Kind::Shadowed, "shadowed", Severity::Error,
-     u"на тот же вопрос отвечает строка, что стоит в списке раньше"},
+     u"на тот же вопрос отвечает строка, что стоит раньше в упорядоченном списке"},
     {Kind::NoBar, "no-bar", Severity::Warning, u"в строке нет «|»: ответ пустой"},
     {Kind::MissingPage, "missing-page", Severity::Warning,
      u"ссылка ведёт на статью, которой нет в bio/"},

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     checker::RunEnvironment environment;
     environment.ownFolder = checker::OwnExecutableFolder();
     environment.stderrIsTerminal = platform::PrepareStandardStreams();
+    environment.stdoutColumns = static_cast<std::size_t>(platform::StandardOutputColumns());
     try {
         return checker::RunChecker(args, std::cout, std::cerr, environment);
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <algorithm>
+
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -32,6 +34,68 @@ void AppendCodePoint(std::string& out, UChar32 c) {
 }
 
 constexpr char kHex[] = "0123456789abcdef";
+
+// A paragraph's lines after its first are indented by this much.
+constexpr std::size_t kIndent = 4;
+constexpr std::size_t kNarrowest = 20;
+
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+std::size_t Characters(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char byte : utf8) count += StartsCharacter(byte) ? 1 : 0;
+    return count;
+}
+
+// The bytes of the first `characters` characters of utf8.
+std::size_t BytesOf(std::string_view utf8, std::size_t characters) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < utf8.size(); ++at) {
+        if (StartsCharacter(utf8[at]) && seen++ == characters) break;
+    }
+    return at;
+}
+
+// Appends text as lines of at most `columns` characters, each after `indent` blanks.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t columns) {
+    const std::size_t room = columns - kIndent;
+    std::string line;
+    std::size_t lineCharacters = 0;
+    const auto flush = [&] {
+        if (lineCharacters == 0) return;
+        out.append(kIndent, ' ');
+        out += line;
+        out += '\n';
+        line.clear();
+        lineCharacters = 0;
+    };
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+        while (!word.empty()) {
+            const std::size_t wordCharacters = Characters(word);
+            const std::size_t needed = wordCharacters + (lineCharacters > 0 ? 1 : 0);
+            if (lineCharacters + needed <= room) {
+                if (lineCharacters > 0) line += ' ';
+                line += word;
+                lineCharacters += needed;
+                break;
+            }
+            if (lineCharacters > 0) {
+                flush();
+                continue;
+            }
+            // A word wider than a whole line is cut.
+            const std::size_t cut = BytesOf(word, room);
+            line.assign(word.substr(0, cut));
+            lineCharacters = room;
+            word.remove_prefix(cut);
+            flush();
+        }
+    }
+    flush();
+}
 
 }  // namespace
 
@@ -113,6 +177,19 @@ std::string FormatText(const Finding& finding) {
         out += VisibleText(Shortened(finding.text, kShownUnits));
         out += "»";
     }
+    return out;
+}
+
+std::string FormatParagraph(const Finding& finding, std::size_t columns) {
+    columns = std::max(columns, kNarrowest);
+    std::string out = VisibleText(dialogue::FromUtf8(finding.file));
+    if (finding.line > 0) out += ':' + std::to_string(finding.line);
+    out += ": ";
+    out += KindId(finding.kind);
+    out += '\n';
+    AppendWrapped(out, VisibleText(finding.message), columns);
+    if (!finding.text.empty())
+        AppendWrapped(out, "«" + VisibleText(Shortened(finding.text, kShownUnits)) + "»", columns);
     return out;
 }
 

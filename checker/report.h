@@ -13,6 +13,12 @@ namespace checker {
 // long text is shortened.
 std::string FormatText(const Finding& finding);
 
+// The same finding as a short paragraph for a terminal `columns` wide: "file:line: kind" on
+// its first line, then the message and the text, each indented and wrapped at blanks (a word
+// wider than the room is cut), no line wider than `columns` characters (20 at the least).
+// Ends with a line break.
+std::string FormatParagraph(const Finding& finding, std::size_t columns);
+
 // {"file":…,"line":…,"kind":…,"severity":…,"message":…,"text":…} without a line break.
 std::string FormatJson(const Finding& finding);
 

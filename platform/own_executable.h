@@ -17,4 +17,9 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // streams to bytes as written: lines end in LF on every system.
 bool PrepareStandardStreams();
 
+// The width in columns of the terminal that standard output is shown on, or 0 when it goes to
+// a pipe or a file: COLUMNS when it holds a positive number, else the terminal's own width,
+// else 80.
+int StandardOutputColumns();
+
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QAccessible>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -217,7 +217,10 @@ void TForm1::Edit1KeyPress(char16_t& key) {
 }
 
 void TForm1::InBtnClick() {
+    answerLine_.clear();
     RunHandler(this, [this] { dialogue_->InBtnClick(); });
+    // Spoken once the focus is back in the field, so that its own announcement comes first.
+    if (!answerLine_.isEmpty()) Announce(Memo1, answerLine_);
 }
 
 void TForm1::Edit1Change() {
@@ -297,8 +300,10 @@ void TForm1::ShowHintsIfReady() {
     for (const std::u16string& hint : hints)
         spoken += QLatin1Char(' ') + ToQString(hint) + QLatin1Char(';');
     HintsStrip->setAccessibleDescription(spoken);
-    QAccessibleEvent alert(HintsStrip, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    // After the miss's own line, which is spoken when the handler returns.
+    QTimer::singleShot(0, this, [this, spoken] {
+        if (HintsStrip->isVisible()) Announce(HintsStrip, spoken);
+    });
 }
 
 void TForm1::AskHint(int row) {
@@ -341,6 +346,9 @@ void TForm1::ClearTranscript() { Memo1->clear(); }
 
 void TForm1::AppendTranscript(const std::u16string& line) {
     Memo1->appendPlainText(ToQString(line));
+    // The assistant's line, an answer or «Ничего не найдено!», is read out to whoever
+    // cannot see it appear; the echo of the question is not.
+    if (line.starts_with(dialogue::kAnswerPrefix)) answerLine_ = ToQString(line);
 }
 
 void TForm1::ShowSuggestions(dialogue::SuggestionList suggestions) {

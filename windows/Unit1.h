@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include <QString>
 #include <QWidget>
 
 #include "dialogue.h"
@@ -130,6 +131,8 @@ private:
     bool shownBefore_ = false;
     KnowledgeIndexKeeper* indexKeeper_ = nullptr;
     std::u16string missed_;  // the text whose hints are awaited or shown
+    // The assistant's line that the question being asked put into the transcript.
+    QString answerLine_;
 };
 
 }  // namespace windows

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -115,9 +117,24 @@ private:
     }
 };
 
+// The object name of a window's notification, a plain QWidget.
+constexpr char kAnnouncement[] = "Announcement";
+
+class ProgramAccessible : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return QStringLiteral("Целитор");
+        return QAccessibleApplication::text(t);
+    }
+};
+
 QAccessibleInterface* ProgramRoles(const QString& className, QObject* object) {
+    if (object == QCoreApplication::instance()) return new ProgramAccessible;
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
+    if (className == QLatin1String("QWidget") &&
+        widget->objectName() == QLatin1String(kAnnouncement))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     if (className == QLatin1String("windows::TForm1") ||
         className == QLatin1String("windows::Thtv"))
         return new QAccessibleWidget(widget, QAccessible::Window);
@@ -140,6 +157,25 @@ void InstallAccessibleRoles() {
         return true;
     }();
     (void)installed;
+}
+
+void Announce(QWidget* where, const QString& text) {
+    QWidget* window = where->window();
+    auto* note =
+        window->findChild<QWidget*>(QLatin1String(kAnnouncement), Qt::FindDirectChildrenOnly);
+    if (!note) {
+        InstallAccessibleRoles();
+        note = new QWidget(window);
+        note->setObjectName(QLatin1String(kAnnouncement));
+        note->setFocusPolicy(Qt::NoFocus);
+        note->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Shown, it takes no room: it is there only for assistive technology.
+        note->setGeometry(0, 0, 0, 0);
+        note->hide();
+    }
+    note->hide();
+    note->setAccessibleName(text);
+    note->show();
 }
 
 }  // namespace windows

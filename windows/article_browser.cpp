@@ -2,9 +2,14 @@
 
 #include <utility>
 
+#include <QAction>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include "file_reading.h"
@@ -49,6 +54,46 @@ void ArticleBrowser::Open(const QUrl& url, QString html, const PageShape& shape)
     }
     pendingUrl_.clear();
     pendingHtml_.clear();
+}
+
+void ArticleBrowser::SetContextActions(QList<QAction*> before, QList<QAction*> after) {
+    actionsBefore_ = std::move(before);
+    actionsAfter_ = std::move(after);
+}
+
+void ArticleBrowser::contextMenuEvent(QContextMenuEvent* event) {
+    // Asked for by the mouse, the event comes through the viewport, in its coordinates;
+    // by the keyboard, the menu opens at the caret.
+    const bool mouse = event->reason() == QContextMenuEvent::Mouse;
+    const QPoint at = mouse ? event->pos() : cursorRect().center();
+    // The view's own menu, with its link under `at` (in the document's coordinates).
+    auto* menu = createStandardContextMenu(
+        at + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    menu->setObjectName(QStringLiteral("ArticleMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* first = menu->actions().value(0);
+    if (!actionsBefore_.isEmpty()) {
+        menu->insertActions(first, actionsBefore_);
+        menu->insertSeparator(first);
+    }
+    if (!actionsAfter_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actionsAfter_);
+    }
+    menu->popup(mouse ? event->globalPos() : viewport()->mapToGlobal(at));
+    event->accept();
+}
+
+void ArticleBrowser::keyPressEvent(QKeyEvent* event) {
+    const bool toStart = event->matches(QKeySequence::MoveToStartOfDocument);
+    if (toStart || event->matches(QKeySequence::MoveToEndOfDocument)) {
+        moveCursor(toStart ? QTextCursor::Start : QTextCursor::End);
+        verticalScrollBar()->triggerAction(toStart ? QAbstractSlider::SliderToMinimum
+                                                   : QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
 }
 
 void ArticleBrowser::Explain(const QUrl& url, QString html) {

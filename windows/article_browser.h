@@ -2,6 +2,7 @@
 // The viewer's HTML view, which fetches every resource of a page itself: only regular
 // files inside the article folder, within limits.
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QTextBrowser>
@@ -44,8 +45,15 @@ public:
     // Shows our own page at the address; going back to it shows the same page again.
     void Explain(const QUrl& url, QString html);
 
+    // The context menu: `before`, the view's own actions (copying, selecting), then `after`;
+    // a separator parts each group from the next.
+    void SetContextActions(QList<QAction*> before, QList<QAction*> after);
+
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Ctrl+Home and Ctrl+End go to the top and the end of the page, the caret with them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QVariant LoadPageResource(const QUrl& url);
@@ -65,6 +73,8 @@ private:
     void StartPage(const PageShape& shape);
 
     article::ArticleFolder folder_;
+    QList<QAction*> actionsBefore_;
+    QList<QAction*> actionsAfter_;
     QUrl pendingUrl_;
     QString pendingHtml_;
     PageShape pendingShape_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,11 @@ const QColor kCurrentColour(255, 150, 50);
 const QColor kNotFoundColour(255, 210, 210);
 // The bar sits on the viewer's light tool panel: its texts are dark under any colour scheme.
 const QColor kBarText(0, 0, 0);
+
+// What the count is, for assistive technology; its name is the count itself once shown.
+const QString kCountName = QStringLiteral("Число совпадений");
+
+const QString kClearName = QStringLiteral("Очистить поле поиска");
 
 // Highlights are laid on this many matches either side of the current one, so that a
 // one-letter search in a long page stays quick.
@@ -61,7 +67,7 @@ FindBar::FindBar(QTextEdit* view, QWidget* parent) : QWidget(parent), view_(view
                                 QStringLiteral("Следующее совпадение (F3)"), this);
     FindCount = new QLabel(this);
     FindCount->setObjectName(QStringLiteral("FindCount"));
-    FindCount->setAccessibleName(QStringLiteral("Число совпадений"));
+    FindCount->setAccessibleDescription(kCountName);
     QPalette countPalette = FindCount->palette();
     countPalette.setColor(QPalette::WindowText, kBarText);
     FindCount->setPalette(countPalette);
@@ -93,6 +99,13 @@ void FindBar::SetIconsOnce() {
     if (iconsSet_) return;
     iconsSet_ = true;
     FindEdit->setClearButtonEnabled(true);
+    // The field's own clear button has neither text nor tooltip of its own.
+    for (QAction* action : FindEdit->actions()) {
+        action->setText(kClearName);
+        action->setToolTip(kClearName);
+    }
+    for (QToolButton* button : FindEdit->findChildren<QToolButton*>())
+        button->setAccessibleName(kClearName);
     FindPrevButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     FindNextButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     FindCloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
@@ -205,6 +218,7 @@ void FindBar::ShowState() {
     } else {
         FindCount->setText(QStringLiteral("%1 из %2").arg(current_ + 1).arg(starts_.size()));
     }
+    FindCount->setAccessibleName(FindCount->text().isEmpty() ? kCountName : FindCount->text());
     QPalette palette = normalPalette_;
     if (notFound) {
         palette.setColor(QPalette::Base, kNotFoundColour);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -49,6 +50,25 @@ QShortcut* AddShortcut(QWidget* window, const QList<QKeySequence>& keys) {
     shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);
     return shortcut;
+}
+
+// An action of the window whose keys work anywhere in it; the menu that shows it shows them.
+template <typename Receiver, typename Slot>
+QAction* AddAction(QWidget* window, const QString& name, const QString& text,
+                   const QList<QKeySequence>& keys, Receiver* receiver, Slot slot) {
+    auto* action = new QAction(text, window);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    QObject::connect(action, &QAction::triggered, receiver, slot);
+    return action;
+}
+
+QAction* Separator(QObject* parent) {
+    auto* separator = new QAction(parent);
+    separator->setSeparator(true);
+    return separator;
 }
 
 }  // namespace
@@ -126,22 +146,31 @@ Thtv::Thtv(const QString& articleFolder, QWidget* parent) : QWidget(parent, Qt::
     connect(AddShortcut(this, {QKeySequence(Qt::Key_Escape)}), &QShortcut::activated, this, [this] {
         if (FindBar1->isVisible()) FindBar1->CloseBar();
     });
-    connect(AddShortcut(this, QKeySequence::keyBindings(QKeySequence::Print)),
-            &QShortcut::activated, this, &Thtv::Print);
     // Ctrl+W hides the window as its close box does.
     connect(AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_W)}), &QShortcut::activated, this,
             [this] { close(); });
-    connect(AddShortcut(this, {QKeySequence(Qt::ALT | Qt::Key_Left)}), &QShortcut::activated, wb1,
-            &QTextBrowser::backward);
-    connect(AddShortcut(this, {QKeySequence(Qt::ALT | Qt::Key_Right)}), &QShortcut::activated, wb1,
-            &QTextBrowser::forward);
-    connect(AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                               QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
-            &QShortcut::activated, this, &Thtv::ZoomIn);
-    connect(AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}), &QShortcut::activated,
-            this, &Thtv::ZoomOut);
-    connect(AddShortcut(this, {QKeySequence(Qt::CTRL | Qt::Key_0)}), &QShortcut::activated, this,
-            &Thtv::ZoomReset);
+    // History, printing and zoom: keys anywhere in the window, and the article's context menu.
+    QAction* back = AddAction(this, QStringLiteral("BackAction"), QStringLiteral("Назад"),
+                              {QKeySequence(Qt::ALT | Qt::Key_Left)}, wb1, &QTextBrowser::backward);
+    back->setEnabled(false);
+    connect(wb1, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    QAction* forward =
+        AddAction(this, QStringLiteral("ForwardAction"), QStringLiteral("Вперёд"),
+                  {QKeySequence(Qt::ALT | Qt::Key_Right)}, wb1, &QTextBrowser::forward);
+    forward->setEnabled(false);
+    connect(wb1, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    browser_->SetContextActions(
+        {back, forward},
+        {AddAction(this, QStringLiteral("PrintAction"), QStringLiteral("Печать…"),
+                   QKeySequence::keyBindings(QKeySequence::Print), this, &Thtv::Print),
+         Separator(this),
+         AddAction(this, QStringLiteral("ZoomInAction"), QStringLiteral("Крупнее"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                   this, &Thtv::ZoomIn),
+         AddAction(this, QStringLiteral("ZoomOutAction"), QStringLiteral("Мельче"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, this, &Thtv::ZoomOut),
+         AddAction(this, QStringLiteral("ZoomResetAction"), QStringLiteral("Обычный размер"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_0)}, this, &Thtv::ZoomReset)});
 
     FormCreate();
 }

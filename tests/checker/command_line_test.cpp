@@ -11,6 +11,7 @@
 #include "checker_program_support.h"
 #include "checker_test_support.h"
 #include "command_line.h"
+#include "finding_kinds.h"
 
 namespace {
 
@@ -328,6 +329,125 @@ TEST(RunChecker, DefaultFolderUnknownIsAUsageError) {
     EXPECT_EQ(checker::RunChecker({}, out, err, checker::RunEnvironment{}), checker::kExitUsage);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("не удалось определить папку программы"), std::string::npos);
+}
+
+// On a terminal each finding is a paragraph as wide as the terminal, file and line first;
+// what it says is what the single line says. JSON stays one object a line.
+TEST(RunChecker, OnATerminalFindingsAreParagraphsOfItsWidth) {
+    const auto run = [](std::vector<std::string> args, std::size_t columns) {
+        std::ostringstream out, err;
+        checker::RunEnvironment environment;
+        environment.stdoutColumns = columns;
+        EXPECT_EQ(checker::RunChecker(args, out, err, environment), checker::kExitErrors);
+        return out.str();
+    };
+    const std::vector<std::string> piped = Lines(run({kFixture}, 0));
+    for (const std::size_t columns : {std::size_t{40}, std::size_t{80}}) {
+        const std::vector<std::string> shown = Lines(run({kFixture}, columns));
+        // Paragraphs parted by a blank line, the summary last.
+        std::vector<std::vector<std::string>> paragraphs(1);
+        for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+            if (shown[i].empty()) {
+                paragraphs.emplace_back();
+            } else {
+                paragraphs.back().push_back(shown[i]);
+            }
+        }
+        paragraphs.pop_back();  // the blank line after the last finding
+        ASSERT_EQ(paragraphs.size() + 1, piped.size()) << columns;
+        EXPECT_EQ(shown.back(), piped.back());
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+            const std::vector<std::string>& paragraph = paragraphs[i];
+            ASSERT_GE(paragraph.size(), 2u);
+            // "mem/г:4: shadowed" heads "mem/г:4: shadowed: на этот вопрос ...".
+            const std::string& head = paragraph.front();
+            EXPECT_EQ(piped[i].rfind(head + ": ", 0), 0u) << head;
+            // The same words: blanks and colons aside, where the line parts them.
+            const auto squeezed = [](const std::string& text) {
+                std::string kept;
+                for (const char c : text)
+                    if (c != ' ' && c != ':') kept += c;
+                return kept;
+            };
+            std::string said = head;
+            for (std::size_t j = 1; j < paragraph.size(); ++j) {
+                const std::string& line = paragraph[j];
+                EXPECT_EQ(line.rfind("    ", 0), 0u) << line;
+                EXPECT_NE(line[4], ' ') << line;
+                std::size_t characters = 0;
+                for (const char byte : line) characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+                EXPECT_LE(characters, columns) << line;
+                said += line;
+            }
+            EXPECT_EQ(squeezed(said), squeezed(piped[i]));
+        }
+    }
+    EXPECT_EQ(run({"--json", kFixture}, 80), run({"--json", kFixture}, 0));
+}
+
+// A dry run lists its repairs, then only the findings that they would leave: here those
+// that no repair takes away.
+TEST(CheckerProgram, DryRunListsOnlyTheFindingsItsRepairsWouldLeave) {
+    TempFolder folder;
+    std::filesystem::copy(kFixture, folder.Root(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    const ProgramRun check = RunChecker({folder.RootPath()});
+    const ProgramRun dry = RunChecker({"--fix", "--dry-run", folder.RootPath()});
+    EXPECT_EQ(dry.status, checker::kExitErrors) << dry.err;
+    const std::vector<std::string> lines = Lines(dry.out);
+    const std::vector<std::string> want = {
+        "mem/г:3: убраны пробелы перед «|»: «грипп|Пейте больше и отдыхайте.»",
+        "mem/г:11: оставлена как есть: в файле mem/д символ NUL обрывает текст: строка после "
+        "него пропала бы: «дыхание|Дышите ровно.»",
+        "mem/ь:2: перенесена в mem/г:13: «головокружение|Присядьте.»",
+        "Пробный запуск, файлы не изменены. Исправлений было бы: 2, оставлено как есть: 1.",
+    };
+    ASSERT_GT(lines.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), want);
+    // The findings after the repairs: those of the check less the two repaired, the line
+    // kept as it is keeping its own.
+    std::vector<std::string> left;
+    for (const std::string& line : Lines(check.out)) {
+        if (line.rfind("mem/г:3: blank-at-bar", 0) == 0) continue;
+        if (line.rfind("mem/ь:2: fallback-has-own-file", 0) == 0) continue;
+        if (line.rfind("Ошибок", 0) == 0) continue;
+        left.push_back(line);
+    }
+    left.push_back(
+        "После исправлений: Ошибок: 6, предупреждений: 3. Проверено файлов: 3, строк: 17.");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), left);
+    EXPECT_NE(dry.out.find("mem/г:11: wrong-file"), std::string::npos);
+}
+
+// The knowledge files' own folder given where the folder holding it is expected.
+TEST(CheckerProgram, MemFolderGivenItselfGetsAHintToGiveItsParent) {
+    for (const std::string& given : {kFixture + "/mem", kFixture + "/mem/"}) {
+        const ProgramRun run = RunChecker({given});
+        EXPECT_EQ(run.status, checker::kExitUsage);
+        EXPECT_NE(run.err.find("похоже, это сама папка mem: укажите папку, в которой она лежит, «" +
+                               kFixture + "»"),
+                  std::string::npos)
+            << run.err;
+    }
+    const ProgramRun other = RunChecker({kFixture + "/bio"});
+    EXPECT_EQ(other.status, checker::kExitUsage);
+    EXPECT_EQ(other.err.find("похоже"), std::string::npos) << other.err;
+}
+
+// The manual pages, English and Russian, name every kind of finding the checker reports.
+TEST(ManualPages, ListEveryFindingKind) {
+    for (const char* page : {"en", "ru"}) {
+        const std::string text =
+            ReadAll(std::string(TSL_SOURCE_DIR) + "/packaging/man/" + page + "/tsldemo-check.1");
+        ASSERT_FALSE(text.empty()) << page;
+        for (const checker::Kind kind : checker::kAllKinds) {
+            std::string id;
+            for (const char* c = checker::KindId(kind); *c; ++c)
+                id += *c == '-' ? std::string("\\-") : std::string(1, *c);
+            EXPECT_NE(text.find("\n.B " + id + "\n"), std::string::npos) << page << ": " << id;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Formatting of findings: the text line, JSON escaping and the summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "checker.h"
 #include "report.h"
@@ -54,6 +56,46 @@ TEST(FormatText, ShortensLongTextWithoutSplittingAPair) {
     EXPECT_EQ(out.find("\xEF\xBF\xBD"), std::string::npos);
     EXPECT_NE(out.find("а…»"), std::string::npos) << out;
     EXPECT_LT(out.size(), 600u);
+}
+
+// Every line of a paragraph fits the width, in characters, and the words come out whole
+// and in order; a word wider than a line is cut. Narrower than 20 counts as 20.
+TEST(FormatParagraph, WrapsMessageAndTextToTheWidth) {
+    const Finding finding{"mem/г", 4, Kind::Shadowed,
+                          u"на этот вопрос отвечает строка 5 «Гастрит|Второй ответ.»: она стоит "
+                          u"раньше в упорядоченном списке",
+                          u"гастрит|" + std::u16string(70, u'я')};
+    for (const std::size_t columns :
+         {std::size_t{1}, std::size_t{20}, std::size_t{33}, std::size_t{80}, std::size_t{300}}) {
+        const std::string out = checker::FormatParagraph(finding, columns);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n');
+        std::istringstream in(out);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "mem/г:4: shadowed");
+        std::string words;
+        while (std::getline(in, line)) {
+            std::size_t characters = 0;
+            for (const char byte : line) characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+            EXPECT_LE(characters, std::max<std::size_t>(columns, 20)) << columns << ": " << line;
+            EXPECT_EQ(line.rfind("    ", 0), 0u) << line;
+            words += line.substr(4) + "\n";
+        }
+        std::string joined;
+        for (const char c : words) joined += c == '\n' ? ' ' : c;
+        // Cut words join again without a blank where they were cut.
+        std::string expected = checker::VisibleText(finding.message) + " «гастрит|";
+        for (int i = 0; i < 70; ++i) expected += "я";
+        expected += "»";
+        std::string squeezed;
+        for (const char c : joined)
+            if (c != ' ') squeezed += c;
+        std::string expectedSqueezed;
+        for (const char c : expected)
+            if (c != ' ') expectedSqueezed += c;
+        EXPECT_EQ(squeezed, expectedSqueezed) << columns;
+    }
 }
 
 TEST(FormatJson, HoldsEveryFieldWithTheFullText) {

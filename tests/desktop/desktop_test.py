@@ -28,6 +28,10 @@ MAIN_TITLE = '"Целитор" демонстрационная версия'
 ABOUT_TITLE = "Целитор. Демонстрационная версия"
 VIEWER_TITLE = "Просмотр"
 QUESTION = "бессонница"  # answered with a link to an article
+UNKNOWN_QUESTION = "абракадабра"  # not in the sample
+ANSWER_PREFIX = "Целитор: "
+NOT_FOUND_LINE = "Целитор: Ничего не найдено!"
+APPLICATION_NAME = "Целитор"  # what a screen reader calls the program
 
 SCREEN = (1024, 768)
 # A screen that Qt scales by 2, like a laptop's at 150 %: 640 x 512 of Qt's pixels, too
@@ -88,6 +92,7 @@ class Desktop:
             self.env["QT_SCALE_FACTOR"] = str(scale)
         self.program_process = None
         self.bus = None
+        self.listener = None
 
     # Processes.
 
@@ -109,6 +114,8 @@ class Desktop:
                     process.kill()
                     process.wait(timeout=5)
         self.processes.clear()
+        if self.listener:
+            self.listener.end()
         if self.bus:
             self.bus.end()
         shutil.rmtree(self.home, ignore_errors=True)
@@ -160,6 +167,11 @@ class Desktop:
         except (keyboard.KeyboardError, transcript.TranscriptError) as error:
             raise Failure(str(error))
         self.env = self.bus.environment(self.env)
+        # Listening before the program starts: it asks at its start who listens to what.
+        try:
+            self.listener = transcript.AnnouncementListener(self.env, self.home)
+        except transcript.TranscriptError as error:
+            raise Failure(str(error))
 
         config = os.path.join(self.home, "rc.xml")
         with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
@@ -454,6 +466,34 @@ def check_focus_on_about_button(desktop, main):
     return "Enter at start-up opened the About window"
 
 
+def check_answer_announced(desktop, main):
+    """A screen reader hears the answer (or that nothing was found) after Enter, while the
+    focus stays in the input field; and it calls the program by its name."""
+    desktop.x(["xdotool", "windowactivate", "--sync", str(main)])
+    said = []
+    for question in (QUESTION, UNKNOWN_QUESTION):
+        desktop.click(main, *INPUT)
+        desktop.key("ctrl+a", "BackSpace")
+        desktop.type(question)
+        lines = desktop.ask(question)
+        answers = [line for line in lines if line.startswith(ANSWER_PREFIX)]
+        expect(len(answers) == 1, "the transcript shows %s after «%s»" % (lines, question))
+        if question == UNKNOWN_QUESTION:
+            expect(answers[0] == NOT_FOUND_LINE, "«%s» was answered: %s" % (question, answers[0]))
+        try:
+            desktop.listener.wait_for(answers[0])
+            focused = transcript.focused_name(desktop.env)
+            names = transcript.application_names(desktop.env)
+        except transcript.TranscriptError as error:
+            raise Failure(str(error))
+        expect(focused == transcript.INPUT_FIELD, "after «%s» the focus is on «%s», not in «%s»"
+               % (question, focused, transcript.INPUT_FIELD))
+        said.append(answers[0])
+    expect(APPLICATION_NAME in names, "the accessibility bus names the applications %s, not «%s»"
+           % (names, APPLICATION_NAME))
+    return "heard %s with the focus in «%s»" % (" and ".join("«%s»" % line for line in said), transcript.INPUT_FIELD)
+
+
 def open_viewer(desktop, main, input_at=INPUT, details_at=DETAILS_BUTTON):
     desktop.click(main, *input_at)
     desktop.key("ctrl+a", "BackSpace")
@@ -657,6 +697,7 @@ def close_about(desktop):
 CHECKS = [
     ("main window centred in the work area", check_main_window_centred),
     ("focus on «О программе» at start-up", check_focus_on_about_button),
+    ("the answer announced to a screen reader", check_answer_announced),
     ("viewer's outer size 800x600 without a jump", check_viewer_outer_size),
     ("About window centred and kept above", check_about_above),
     ("About window reopens where it was left", check_about_reopens_in_place),

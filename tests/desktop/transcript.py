@@ -12,6 +12,11 @@ Usage (DBUS_SESSION_BUS_ADDRESS names the session bus):
   transcript.py expect-field NAME TEXT waits until the control NAME shows TEXT
   transcript.py expect-echo QUESTION   waits until the transcript echoes a question, fails
                                        unless it is QUESTION, and prints the transcript
+  transcript.py focused                prints the accessible name of the focused control
+  transcript.py applications           prints the accessible names of the applications, a line each
+  transcript.py listen                 prints «ready», then the name of every notification
+                                       that appears (what a screen reader speaks), a line each,
+                                       until ended
 """
 
 import os
@@ -149,6 +154,124 @@ def _print_text(name):
     return 3
 
 
+def focused_name(env):
+    """The accessible name of the program's focused control, or None while there is none."""
+    try:
+        result = subprocess.run(["/usr/bin/python3", os.path.abspath(__file__), "focused"], env=env,
+                                capture_output=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise TranscriptError("the accessibility bus did not answer within %d s" % TIMEOUT)
+    if result.returncode == 3:
+        return None
+    if result.returncode != 0:
+        raise TranscriptError("reading the focus failed: %s" % result.stderr.decode(errors="replace").strip())
+    return result.stdout.decode()
+
+
+class AnnouncementListener:
+    """Hears what the program announces to a screen reader: the names of notifications as
+    they appear. Started before the program, so that the program learns of it at its start."""
+
+    def __init__(self, env, log_folder):
+        self._path = os.path.join(log_folder, "announcements.txt")
+        with open(self._path, "wb") as out, open(os.path.join(log_folder, "listener.log"), "wb") as log:
+            self._process = subprocess.Popen(["/usr/bin/python3", "-u", os.path.abspath(__file__), "listen"],
+                                             env=env, stdout=out, stderr=log, start_new_session=True)
+        deadline = time.monotonic() + TIMEOUT
+        while self.heard() is None:
+            if self._process.poll() is not None or time.monotonic() > deadline:
+                self.end()
+                raise TranscriptError("the announcement listener did not start within %d s" % TIMEOUT)
+            time.sleep(0.05)
+
+    def heard(self):
+        """What was announced so far, oldest first; None until the listener is ready."""
+        with open(self._path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().split("\n")
+        if not lines or lines[0] != "ready":
+            return None
+        return [line for line in lines[1:-1]]
+
+    def wait_for(self, text, timeout=TIMEOUT):
+        """Waits until text is announced; returns everything announced by then."""
+        deadline = time.monotonic() + timeout
+        while True:
+            heard = self.heard() or []
+            if text in heard:
+                return heard
+            if time.monotonic() > deadline:
+                raise TranscriptError("«%s» was not announced within %d s (announced: %s)" % (text, timeout, heard))
+            time.sleep(0.05)
+
+    def end(self):
+        if self._process.poll() is None:
+            os.killpg(self._process.pid, signal.SIGTERM)
+            try:
+                self._process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self._process.pid, signal.SIGKILL)
+                self._process.wait(timeout=5)
+
+
+def _print_focused():
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        application = desktop.getChildAtIndex(index)
+        if application is None:
+            continue
+        found = pyatspi.findDescendant(
+            application, lambda node: node is not None and node.getState().contains(pyatspi.STATE_FOCUSED)
+            and node.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW))
+        if found is not None:
+            sys.stdout.write(found.name)
+            return 0
+    return 3
+
+
+def application_names(env):
+    """The accessible names of the applications on the accessibility bus."""
+    try:
+        result = subprocess.run(["/usr/bin/python3", os.path.abspath(__file__), "applications"], env=env,
+                                capture_output=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise TranscriptError("the accessibility bus did not answer within %d s" % TIMEOUT)
+    if result.returncode != 0:
+        raise TranscriptError("reading the applications failed: %s" % result.stderr.decode(errors="replace").strip())
+    return result.stdout.decode().splitlines()
+
+
+def _print_applications():
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        application = desktop.getChildAtIndex(index)
+        if application is not None:
+            print(application.name)
+    return 0
+
+
+def _listen():
+    import pyatspi
+
+    def appeared(event):
+        source = event.source
+        if event.detail1 == 1 and source is not None and source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            sys.stdout.write(source.name + "\n")
+            sys.stdout.flush()
+
+    # A screen reader hears of every change of a name, which keeps the names its library
+    # keeps up to date; so does this listener.
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(appeared, "object:state-changed:showing")
+    sys.stdout.write("ready\n")
+    sys.stdout.flush()
+    pyatspi.Registry.start()
+    return 0
+
+
 def _run_with_bus(command):
     logs = tempfile.mkdtemp(prefix="tsldemo-bus-")
     bus = AccessibilityBus(os.environ, logs)
@@ -168,6 +291,12 @@ def main(argv):
         return _run_with_bus(argv[2:])
     if len(argv) == 3 and argv[1] == "read":
         return _print_text(argv[2])
+    if len(argv) == 2 and argv[1] == "focused":
+        return _print_focused()
+    if len(argv) == 2 and argv[1] == "applications":
+        return _print_applications()
+    if len(argv) == 2 and argv[1] == "listen":
+        return _listen()
     try:
         if len(argv) == 4 and argv[1] == "expect-field":
             wait_for_text(os.environ, argv[2], argv[3])

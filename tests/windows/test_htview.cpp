@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QComboBox>
 #include <QPrintDialog>
@@ -271,6 +272,10 @@ private slots:
     void readableUnderADarkPalette_data();
     void readableUnderADarkPalette();
     void findBarReadableUnderADarkPalette();
+    void findCountIsInTheAccessibleName();
+    void contextMenuDrivesTheViewer_data();
+    void contextMenuDrivesTheViewer();
+    void ctrlHomeAndEndGoToTheEnds();
 
 private:
     QString Fixture(const QString& name, const QByteArray& bytes);
@@ -1345,4 +1350,152 @@ void TestHtview::findBarReadableUnderADarkPalette() {
 }
 
 QTEST_MAIN(TestHtview)
+// A screen reader hears the count as the label's name; what the label is, as its description.
+void TestHtview::findCountIsInTheAccessibleName() {
+    ShowActive(Fixture(QStringLiteral("count.html"),
+                       Page(QStringLiteral("<p>Грипп и грипп, и ещё грипп.</p>")).toUtf8()));
+    FindBar* bar = viewer_->FindBar1;
+    QAccessibleInterface* count = QAccessible::queryAccessibleInterface(bar->FindCount);
+    QVERIFY(count);
+    QCOMPARE(count->text(QAccessible::Description), QStringLiteral("Число совпадений"));
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Число совпадений"));
+    viewer_->Button1Click();
+    Type(bar->FindEdit, QStringLiteral("грипп"));
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("1 из 3"));
+    QTest::keyClick(bar->FindEdit, Qt::Key_F3);
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("2 из 3"));
+    Type(bar->FindEdit, QStringLiteral("ж"));
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Не найдено"));
+    QTest::keyClick(bar->FindEdit, Qt::Key_Escape);
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Число совпадений"));
+}
+
+void TestHtview::contextMenuDrivesTheViewer_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("right mouse button") << false;
+    QTest::newRow("menu key") << true;
+}
+
+// The article's context menu offers history, printing and zoom beside copying and
+// selecting, enabled as they can act, and each does what its keys do.
+void TestHtview::contextMenuDrivesTheViewer() {
+    QFETCH(bool, byKeyboard);
+    const QString start =
+        Fixture(QStringLiteral("bio/start.html"),
+                Page(QStringLiteral("<p><a href=\"next.html\">дальше</a></p>")).toUtf8());
+    const QString next =
+        Fixture(QStringLiteral("bio/next.html"), Page(QStringLiteral("<p>Вторая</p>")).toUtf8());
+    ShowActive(start);
+    QTextBrowser* view = viewer_->wb1;
+    view->setFocus(Qt::OtherFocusReason);
+
+    const auto openMenu = [&]() -> QMenu* {
+        const QPoint at = view->viewport()->rect().center();
+        if (byKeyboard) {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                    view->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(view, &event);
+        } else {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                    view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &event);
+        }
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    // The menu's entries in order: ours by their text, "+" when enabled; the view's own by
+    // object name (copying a link's address depends on what lies under the menu).
+    const auto entries = [](QMenu* menu) {
+        QStringList shown;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->objectName() == u"link-copy") continue;
+            if (action->objectName().endsWith(QStringLiteral("Action")))
+                shown << action->text() + (action->isEnabled() ? QStringLiteral("+") : QString());
+            else
+                shown << action->objectName();
+        }
+        return shown;
+    };
+    const auto trigger = [&](const QString& text) {
+        QMenu* menu = openMenu();
+        QVERIFY(menu);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == text) chosen = action;
+        QVERIFY2(chosen, qPrintable(text));
+        chosen->trigger();
+        menu->close();
+    };
+    const QString zoom = QStringLiteral("Печать…+,Крупнее+,Мельче+,Обычный размер+");
+    const auto expected = [&](bool back, bool forward) {
+        return (QStringLiteral("Назад%1,Вперёд%2,edit-copy,select-all,")
+                    .arg(back ? "+" : "", forward ? "+" : "") +
+                zoom)
+            .split(u',');
+    };
+
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(entries(menu), expected(false, false));
+    // Every entry shows its keys.
+    for (const QAction* action : menu->actions()) {
+        if (action->objectName().endsWith(QStringLiteral("Action")))
+            QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+    }
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    ClickLink(view, QStringLiteral("next.html"));
+    QCOMPARE(view->source(), QUrl::fromLocalFile(next));
+    menu = openMenu();
+    QCOMPARE(entries(menu), expected(true, false));
+    menu->close();
+
+    trigger(QStringLiteral("Назад"));
+    QCOMPARE(view->source(), QUrl::fromLocalFile(start));
+    menu = openMenu();
+    QCOMPARE(entries(menu), expected(false, true));
+    menu->close();
+    trigger(QStringLiteral("Вперёд"));
+    QCOMPARE(view->source(), QUrl::fromLocalFile(next));
+
+    trigger(QStringLiteral("Крупнее"));
+    trigger(QStringLiteral("Крупнее"));
+    QCOMPARE(viewer_->ZoomPercent(), 125);
+    trigger(QStringLiteral("Мельче"));
+    QCOMPARE(viewer_->ZoomPercent(), 110);
+    trigger(QStringLiteral("Обычный размер"));
+    QCOMPARE(viewer_->ZoomPercent(), 100);
+
+    if (QSysInfo::kernelType() == QLatin1String("winnt")) return;  // the system's own dialog
+    bool printing = false;
+    QTimer timer;
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        printing = true;
+        dialog->reject();
+    });
+    timer.start();
+    trigger(QStringLiteral("Печать…"));
+    timer.stop();
+    QVERIFY(printing);
+}
+
+void TestHtview::ctrlHomeAndEndGoToTheEnds() {
+    QString paragraphs;
+    for (int i = 0; i < 200; ++i) paragraphs += QStringLiteral("<p>Абзац %1.</p>").arg(i);
+    ShowActive(Fixture(QStringLiteral("long.html"), Page(paragraphs).toUtf8()));
+    QTextBrowser* view = viewer_->wb1;
+    QScrollBar* bar = view->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(view->textCursor().position(), view->document()->characterCount() - 1);
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(view->textCursor().position(), 0);
+}
+
 #include "test_htview.moc"

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: keys, clicks, drags, and the modal boxes
 // they bring up, over a knowledge base written byte by byte into a temporary folder.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,6 +100,51 @@ void Type(QWidget* widget, const QString& text) {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()),
                             QString(c), Qt::NoModifier);
+}
+
+// What is announced to assistive technology while it lives: the names of notifications as
+// they appear (Qt tells a platform's bridge of every widget shown; the offscreen platform
+// has no bridge to listen).
+class Announcements : public QObject {
+public:
+    Announcements() { QApplication::instance()->installEventFilter(this); }
+    ~Announcements() override { QApplication::instance()->removeEventFilter(this); }
+    QStringList heard;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched);
+            if (iface && iface->role() == QAccessible::Notification && !iface->state().invisible)
+                heard << iface->text(QAccessible::Name);
+        }
+        return false;
+    }
+};
+
+// Every control of a window that a user can reach and that has no name, or one without a
+// Cyrillic letter, as "objectName (role): name".
+QStringList UnnamedControls(QAccessibleInterface* iface) {
+    QStringList unnamed;
+    static const QList<QAccessible::Role> kControls = {
+        QAccessible::PushButton, QAccessible::ButtonMenu, QAccessible::EditableText,
+        QAccessible::List,       QAccessible::Document,   QAccessible::ComboBox,
+        QAccessible::CheckBox,   QAccessible::Window,     QAccessible::Dialog};
+    const QString name = iface->text(QAccessible::Name);
+    const bool cyrillic = std::any_of(name.cbegin(), name.cend(),
+                                      [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+    if (kControls.contains(iface->role()) && !cyrillic) {
+        unnamed << QStringLiteral("%1 (%2): %3")
+                       .arg(iface->object() ? iface->object()->objectName() : QString())
+                       .arg(int(iface->role()))
+                       .arg(name);
+    }
+    // The rows of a list are named by their text.
+    if (iface->role() == QAccessible::List) return unnamed;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (QAccessibleInterface* child = iface->child(i)) unnamed << UnnamedControls(child);
+    }
+    return unnamed;
 }
 
 // The distance from a child's right edge to its parent's right edge.
@@ -440,6 +486,70 @@ private slots:
         QVERIFY(iface);
         QCOMPARE(int(iface->role()), role);
         QCOMPARE(iface->text(QAccessible::Name), widget->accessibleName());
+    }
+
+    // A screen reader speaks the assistant's line as it appears, the focus staying in the
+    // field: the line is the name of a notification that appears in the window.
+    void answerIsAnnounced_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("answer") << "горло"
+                                << "Целитор: Полощите.";
+        QTest::newRow("answer with a link") << "Головная боль"
+                                            << "Целитор: Отдохните.";
+        QTest::newRow("nothing found") << "гусь"
+                                       << "Целитор: Ничего не найдено!";
+    }
+
+    void answerIsAnnounced() {
+        QFETCH(QString, question);
+        QFETCH(QString, line);
+        ShowWindow();
+        QTest::mouseClick(form_->Edit1, Qt::LeftButton);
+        for (int time = 0; time < 2; ++time) {
+            Type(form_->Edit1, question);
+            const Announcements announced;
+            QTest::keyClick(form_->Edit1, Qt::Key_Return);
+            // Asked again, the same line is announced again.
+            QCOMPARE(announced.heard, QStringList{line});
+            QCOMPARE(Lines(form_->Memo1).last(), line);
+            QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+        }
+        // A blank question brings a message box and announces nothing of its own.
+        const Announcements announced;
+        const std::vector<Modal> modals =
+            ClosingModals([&] { QTest::keyClick(form_->Edit1, Qt::Key_Return); });
+        QCOMPARE(modals.size(), std::size_t{1});
+        QVERIFY(announced.heard.isEmpty());
+    }
+
+    // A screen reader calls the program by its name, while message boxes keep the
+    // executable's name as their caption and the window its title.
+    void applicationIsNamedCelitor() {
+        QAccessibleInterface* application =
+            QAccessible::queryAccessibleInterface(QCoreApplication::instance());
+        QVERIFY(application);
+        QCOMPARE(application->role(), QAccessible::Application);
+        QCOMPARE(application->text(QAccessible::Name), QStringLiteral("Целитор"));
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Tsldemo"));
+        QCOMPARE(form_->windowTitle(), QStringLiteral("\"Целитор\" демонстрационная версия"));
+    }
+
+    // Every button, field and list of the windows has a Russian name, the About window's and
+    // the viewer's with its find bar open included.
+    void everyControlHasARussianName() {
+        ShowWindow();
+        Ask(QStringLiteral("головная боль"));
+        form_->ViewBtnClick();
+        form_->htv->Button1Click();
+        QVERIFY(form_->htv->isVisible());
+        for (QWidget* window :
+             {static_cast<QWidget*>(form_.get()), static_cast<QWidget*>(form_->htv),
+              static_cast<QWidget*>(form_->Viw)}) {
+            const QStringList unnamed =
+                UnnamedControls(QAccessible::queryAccessibleInterface(window));
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        }
     }
 
     void listOffersItsSelection() {
