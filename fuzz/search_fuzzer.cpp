@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         full.Add(static_cast<std::int64_t>(i + 1), lines[i], lines[lines.size() - 1 - i]);
     }
     full.Finish();
+    questions.Finish();
     search::WordStemmer stemmer;
     for (std::size_t i = 0; i < lines.size() && i < 4; ++i) {
         questions.Near(lines[i], 5, stemmer);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <mutex>
@@ -152,32 +153,100 @@ FullTextIndex::FullTextIndex() : tokenizing_(std::make_unique<Tokenizing>()) {
     Check(db_,
           sqlite3_exec(db_,
                        "CREATE VIRTUAL TABLE texts USING fts5(title, body, tokenize='stems', "
-                       "detail='full'); "
+                       "content='', detail='none'); "
                        "INSERT INTO texts(texts, rank) VALUES('pgsz', 4000);",
                        nullptr, nullptr, nullptr),
           "FTS5");
     Check(db_, sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr), "SQLite");
+    Check(db_,
+          sqlite3_prepare_v2(db_, "INSERT INTO texts(rowid, title, body) VALUES(?1, ?2, ?3)", -1,
+                             &insert_, nullptr),
+          "SQLite");
 }
 
-FullTextIndex::~FullTextIndex() { sqlite3_close(db_); }
+FullTextIndex::~FullTextIndex() {
+    sqlite3_finalize(insert_);
+    sqlite3_close(db_);
+}
 
 void FullTextIndex::Add(std::int64_t document, std::u16string_view title,
                         std::u16string_view text) {
-    Statement insert(db_, "INSERT INTO texts(rowid, title, body) VALUES(?1, ?2, ?3)");
-    sqlite3_bind_int64(insert.get(), 1, document);
-    BindText(insert.get(), 2, title);
-    BindText(insert.get(), 3, text);
-    insert.Step();
+    sqlite3_stmt* insert = insert_;
+    sqlite3_bind_int64(insert, 1, document);
+    BindText(insert, 2, title);
+    BindText(insert, 3, text);
+    const int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    Check(db_, rc, "FTS5");
+    bodies_.emplace(document, text);
 }
 
 void FullTextIndex::Finish() {
+    sqlite3_finalize(insert_);
+    insert_ = nullptr;
     Check(db_,
           sqlite3_exec(db_, "COMMIT; INSERT INTO texts(texts) VALUES('optimize');", nullptr,
                        nullptr, nullptr),
           "FTS5");
 }
 
-std::string FullTextIndex::Expression(std::u16string_view query, bool allWords) const {
+std::u16string FullTextIndex::Snippet(std::int64_t document,
+                                      const std::unordered_set<std::u16string>& stems) const {
+    const auto at = bodies_.find(document);
+    if (at == bodies_.end()) return {};
+    const std::u16string_view text = at->second;
+    // The words of the text up to the first one found, and a few after it.
+    struct Word {
+        std::size_t start, end;
+        bool found;
+    };
+    std::vector<Word> words;
+    std::size_t first = std::u16string_view::npos;
+    constexpr std::size_t kBefore = 5, kAfter = 10, kScanned = 1 << 16;
+    for (std::size_t i = 0; i < text.size() && i < kScanned;) {
+        std::size_t start = i;
+        UChar32 c = 0;
+        while (start < text.size()) {
+            std::size_t next = start;
+            U16_NEXT(text.data(), next, text.size(), c);
+            if (u_isalnum(c)) break;
+            start = next;
+        }
+        std::size_t end = start;
+        while (end < text.size()) {
+            std::size_t next = end;
+            U16_NEXT(text.data(), next, text.size(), c);
+            if (!IsWordPart(c)) break;
+            end = next;
+        }
+        if (end == start) break;
+        const std::string& stem = tokenizing_->Stem(ToUtf8(text.substr(start, end - start)));
+        const bool found = stems.count(FromUtf8(stem)) != 0;
+        if (found && first == std::u16string_view::npos) first = words.size();
+        words.push_back({start, end, found});
+        if (first != std::u16string_view::npos && words.size() > first + kAfter) break;
+        i = end;
+    }
+    if (words.empty()) return {};
+    if (first == std::u16string_view::npos) first = 0;
+    const std::size_t from = first > kBefore ? first - kBefore : 0;
+    const std::size_t to = std::min(words.size(), first + kAfter + 1);
+    std::u16string snippet;
+    if (from > 0) snippet += u"…";
+    std::size_t copied = words[from].start;
+    for (std::size_t w = from; w < to; ++w) {
+        snippet += text.substr(copied, words[w].start - copied);
+        if (words[w].found) snippet.push_back(kMarkStart);
+        snippet += text.substr(words[w].start, words[w].end - words[w].start);
+        if (words[w].found) snippet.push_back(kMarkEnd);
+        copied = words[w].end;
+    }
+    if (words[to - 1].end < text.size()) snippet += u"…";
+    return snippet;
+}
+
+std::string FullTextIndex::Expression(std::u16string_view query, bool allWords,
+                                      std::unordered_set<std::u16string>& stems) const {
     std::string expression;
     for (const std::u16string& word : FoldedWords(query)) {
         const std::u16string stem = tokenizing_->stemmer.Stem(word);
@@ -196,6 +265,7 @@ std::string FullTextIndex::Expression(std::u16string_view query, bool allWords) 
             expression.push_back('"');
             expression.append(ToUtf8(forms[i]));
             expression.push_back('"');
+            stems.insert(forms[i]);
         }
         expression += ")";
     }
@@ -205,19 +275,18 @@ std::string FullTextIndex::Expression(std::u16string_view query, bool allWords) 
 std::vector<TextMatch> FullTextIndex::Search(std::u16string_view query, std::size_t limit) const {
     std::vector<TextMatch> found;
     for (const bool allWords : {true, false}) {
-        const std::string expression = Expression(query, allWords);
+        std::unordered_set<std::u16string> stems;
+        const std::string expression = Expression(query, allWords, stems);
         if (expression.empty()) return found;
         Statement select(db_,
-                         "SELECT rowid, snippet(texts, -1, char(2), char(3), '…', 12) FROM texts "
-                         "WHERE texts MATCH ?1 ORDER BY bm25(texts, 4.0, 1.0) LIMIT ?2");
+                         "SELECT rowid FROM texts WHERE texts MATCH ?1 "
+                         "ORDER BY bm25(texts, 4.0, 1.0) LIMIT ?2");
         sqlite3_bind_text(select.get(), 1, expression.data(), static_cast<int>(expression.size()),
                           SQLITE_TRANSIENT);
         sqlite3_bind_int64(select.get(), 2, static_cast<sqlite3_int64>(limit));
         while (select.Step()) {
-            const auto* snippet =
-                static_cast<const char16_t*>(sqlite3_column_text16(select.get(), 1));
-            found.push_back({sqlite3_column_int64(select.get(), 0),
-                             snippet ? std::u16string(snippet) : std::u16string()});
+            const std::int64_t document = sqlite3_column_int64(select.get(), 0);
+            found.push_back({document, Snippet(document, stems)});
         }
         if (!found.empty()) break;
     }

@@ -7,11 +7,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "slips.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace search {
 
@@ -52,10 +55,18 @@ public:
     struct Tokenizing;
 
 private:
-    std::string Expression(std::u16string_view query, bool allWords) const;
+    // The query as FTS5 reads it; stems receives every form it looks for.
+    std::string Expression(std::u16string_view query, bool allWords,
+                           std::unordered_set<std::u16string>& stems) const;
+    // The text around the first word of a document found, the words found marked. The table
+    // keeps no text (it would keep a second copy of every page), so the words are read again.
+    std::u16string Snippet(std::int64_t document,
+                           const std::unordered_set<std::u16string>& stems) const;
 
     std::unique_ptr<Tokenizing> tokenizing_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    std::unordered_map<std::int64_t, std::u16string> bodies_;
 };
 
 }  // namespace search

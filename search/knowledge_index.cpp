@@ -31,6 +31,7 @@ std::shared_ptr<const KnowledgeIndex> KnowledgeIndex::Build(std::u16string_view 
         index->questions_.Add(known.question);
         index->text_->Add(id, known.question, known.answer);
     }
+    index->questions_.Finish();
     index->LinkPages(base);
     for (std::size_t i = 0; i < base.pages.size(); ++i) {
         KnownPage& page = base.pages[i];

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <system_error>
 #include <unordered_map>
 
 #include "collation.h"
 #include "errors.h"
 #include "knowledge_files.h"
-#include "phrase_list.h"
+#include "decoding.h"
+#include "line_splitting.h"
 #include "rules.h"
 #include "text.h"
 
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Candidate {
-    std::u16string line;  // trimmed
+    std::u16string_view line;  // trimmed, in the file's decoded text
     std::size_t questionLength = 0;
 };
 
@@ -101,35 +101,36 @@ KnownBase ReadKnownBase(std::u16string_view programDir, const PageReader& pages,
     std::unordered_map<char16_t, std::u16string> selected;  // the file each first unit selects
     for (const std::u16string& name : KnowledgeFileNames(programDir)) {
         const std::u16string path = dialogue::KnowledgeFilePath(programDir, name.front());
-        std::vector<std::u16string> lines;
+        std::u16string text;
         try {
-            lines = dialogue::ParseKnowledgeBytes(dialogue::ReadKnowledgeFile(path)).lines;
+            text = dialogue::DecodeKnowledgeText(dialogue::ReadKnowledgeFile(path));
         } catch (const std::exception&) {
-            continue;  // the program reports such a file when it is asked; the index goes without
-                       // it
+            continue;  // the program reports such a file when asked; the index goes without it
         }
         const bool fallback = name == dialogue::kFallbackName;
-        // Of the lines with one key, the one first in list order answers.
-        std::map<std::u16string, Candidate> answering;
-        for (const std::u16string& whole : lines) {
+        // Of the lines with one key, the one first in list order answers; keys in file order.
+        std::vector<Candidate> answering;
+        std::unordered_map<std::u16string, std::size_t> byKey;
+        dialogue::ForEachLine(text, [&](std::u16string_view whole) {
             const std::u16string_view line = dialogue::TrimView(whole);
             const std::u16string_view question = dialogue::GetLeft(line);
-            if (question.empty() || dialogue::TrimView(question).size() != question.size())
-                continue;
+            if (question.empty() || dialogue::TrimView(question).size() != question.size()) return;
             std::u16string key = dialogue::LowerCase(question);
             const char16_t first = key.front();
             if (first != name.front() || fallback) {
                 // A line answers only where its key's first unit selects this file.
                 auto [at, added] = selected.try_emplace(first);
                 if (added) at->second = dialogue::SelectKnowledgeFile(programDir, key);
-                if (at->second != path) continue;
+                if (at->second != path) return;
             }
-            auto [at, added] = answering.try_emplace(std::move(key));
-            if (added || collator.Compare(line, at->second.line) < 0) {
-                at->second = {std::u16string(line), question.size()};
+            auto [at, added] = byKey.try_emplace(std::move(key), answering.size());
+            if (added) {
+                answering.push_back({line, question.size()});
+            } else if (collator.Compare(line, answering[at->second].line) < 0) {
+                answering[at->second] = {line, question.size()};
             }
-        }
-        for (auto& [key, candidate] : answering) {
+        });
+        for (const Candidate& candidate : answering) {
             if (base.questions.size() >= limits.maxQuestions || textUnits >= limits.maxTextUnits) {
                 base.truncated = true;
                 break;

@@ -18,12 +18,6 @@ constexpr double kSlipCost = 0.5;
 // words typed, the shorter is likelier meant.
 constexpr double kExtraWordCost = 0.05;
 
-void AddTo(std::unordered_map<std::u16string, std::vector<std::uint32_t>>& map, std::u16string key,
-           std::uint32_t id) {
-    std::vector<std::uint32_t>& ids = map[std::move(key)];
-    if (ids.empty() || ids.back() != id) ids.push_back(id);
-}
-
 std::u16string Joined(const std::vector<std::u16string>& words) {
     std::u16string key;
     for (const std::u16string& word : words) {
@@ -40,6 +34,25 @@ void Keep(std::unordered_map<std::uint32_t, double>& best, std::uint32_t id, dou
 
 }  // namespace
 
+void QuestionIndex::KeyedIds::Add(std::u16string_view key, std::uint32_t id) {
+    pairs_.emplace_back(std::hash<std::u16string_view>{}(key), id);
+}
+
+void QuestionIndex::KeyedIds::Finish() {
+    std::sort(pairs_.begin(), pairs_.end());
+    pairs_.shrink_to_fit();
+}
+
+template <class KeyOf, class Visit>
+void QuestionIndex::KeyedIds::ForEach(std::u16string_view key, KeyOf&& keyOf, Visit&& visit) const {
+    const std::size_t hash = std::hash<std::u16string_view>{}(key);
+    auto at =
+        std::lower_bound(pairs_.begin(), pairs_.end(), std::make_pair(hash, std::uint32_t{0}));
+    for (; at != pairs_.end() && at->first == hash; ++at) {
+        if (keyOf(at->second) == key) visit(at->second);
+    }
+}
+
 std::u16string WordSetKey(std::vector<std::u16string> words) {
     std::sort(words.begin(), words.end());
     return Joined(words);
@@ -48,6 +61,7 @@ std::u16string WordSetKey(std::vector<std::u16string> words) {
 std::uint32_t QuestionIndex::WordId(const std::u16string& word) {
     auto [at, added] = wordIds_.try_emplace(word, static_cast<std::uint32_t>(stemOfWord_.size()));
     if (!added) return at->second;
+    words_.push_back(word);
     const std::u16string stem = stemmer_.Stem(word);
     auto [stemAt, stemAdded] =
         stemIds_.try_emplace(stem, static_cast<std::uint32_t>(stems_.size()));
@@ -62,10 +76,31 @@ std::uint32_t QuestionIndex::WordId(const std::u16string& word) {
 
 void QuestionIndex::Reserve(std::size_t questions) {
     questions_.reserve(questions);
-    byKey_.reserve(questions);
-    byFolded_.reserve(questions);
-    byWordSet_.reserve(questions);
-    byStemSet_.reserve(questions);
+    byKey_.Reserve(questions);
+    byFolded_.Reserve(questions);
+    byWordSet_.Reserve(questions);
+    byStemSet_.Reserve(questions);
+}
+
+void QuestionIndex::Finish() {
+    byKey_.Finish();
+    byFolded_.Finish();
+    byWordSet_.Finish();
+    byStemSet_.Finish();
+}
+
+std::vector<std::u16string> QuestionIndex::WordsOf(const Entry& entry) const {
+    std::vector<std::u16string> words;
+    words.reserve(entry.words.size());
+    for (std::uint32_t id : entry.words) words.push_back(words_[id]);
+    return words;
+}
+
+std::vector<std::u16string> QuestionIndex::StemsOf(const Entry& entry) const {
+    std::vector<std::u16string> stems;
+    stems.reserve(entry.words.size());
+    for (std::uint32_t id : entry.words) stems.push_back(stems_[stemOfWord_[id]]);
+    return stems;
 }
 
 void QuestionIndex::Add(std::u16string_view question) {
@@ -81,11 +116,11 @@ void QuestionIndex::Add(std::u16string_view question) {
         std::vector<std::uint32_t>& with = questionsWithStem_[stem];
         if (with.empty() || with.back() != id) with.push_back(id);
     }
-    byKey_.try_emplace(dialogue::NormalisedKey(question), id);
+    byKey_.Add(dialogue::NormalisedKey(question), id);
     if (!words.empty()) {
-        AddTo(byFolded_, Joined(words), id);
-        AddTo(byWordSet_, WordSetKey(words), id);
-        AddTo(byStemSet_, WordSetKey(stems), id);
+        byFolded_.Add(Joined(words), id);
+        byWordSet_.Add(WordSetKey(words), id);
+        byStemSet_.Add(WordSetKey(stems), id);
     }
     questions_.push_back(std::move(entry));
 }
@@ -114,9 +149,10 @@ void QuestionIndex::MatchWords(const std::vector<std::u16string>& words, double 
         }
     }
     // Same stems in any order: its own band.
-    if (const auto at = byStemSet_.find(WordSetKey(queryStems)); at != byStemSet_.end()) {
-        for (std::uint32_t id : at->second) Keep(best, id, nearness::kStems + penalty);
-    }
+    byStemSet_.ForEach(
+        WordSetKey(queryStems),
+        [&](std::uint32_t id) { return WordSetKey(StemsOf(questions_[id])); },
+        [&](std::uint32_t id) { Keep(best, id, nearness::kStems + penalty); });
     // Questions holding a reading of any query word, scored word by word.
     std::unordered_map<std::uint32_t, bool> candidates;
     for (const auto& options : readings) {
@@ -172,19 +208,21 @@ std::vector<NearQuestion> QuestionIndex::Near(std::u16string_view text, std::siz
     std::unordered_map<std::uint32_t, double> best;
     auto byFoldedWords = [&](const std::vector<std::u16string>& words, double penalty) {
         if (words.empty()) return;
-        if (const auto at = byFolded_.find(Joined(words)); at != byFolded_.end()) {
-            for (std::uint32_t id : at->second) Keep(best, id, nearness::kFolded + penalty);
-        }
-        if (const auto at = byWordSet_.find(WordSetKey(words)); at != byWordSet_.end()) {
-            for (std::uint32_t id : at->second) Keep(best, id, nearness::kWordOrder + penalty);
-        }
+        byFolded_.ForEach(
+            Joined(words), [&](std::uint32_t id) { return Joined(WordsOf(questions_[id])); },
+            [&](std::uint32_t id) { Keep(best, id, nearness::kFolded + penalty); });
+        byWordSet_.ForEach(
+            WordSetKey(words),
+            [&](std::uint32_t id) { return WordSetKey(WordsOf(questions_[id])); },
+            [&](std::uint32_t id) { Keep(best, id, nearness::kWordOrder + penalty); });
         MatchWords(words, penalty, stemmer, best);
     };
     byFoldedWords(FoldedWords(text), 0);
     for (const std::u16string& reading : OtherLayoutReadings(text)) {
-        if (const auto at = byKey_.find(dialogue::NormalisedKey(reading)); at != byKey_.end()) {
-            Keep(best, at->second, nearness::kOtherLayout);
-        }
+        byKey_.ForEach(
+            dialogue::NormalisedKey(reading),
+            [&](std::uint32_t id) { return dialogue::NormalisedKey(questions_[id].text); },
+            [&](std::uint32_t id) { Keep(best, id, nearness::kOtherLayout); });
         byFoldedWords(FoldedWords(reading), nearness::kOtherLayoutPenalty);
     }
     std::vector<NearQuestion> found;

@@ -38,6 +38,8 @@ public:
     void Add(std::u16string_view question);
     // Room for this many questions, made once rather than grown.
     void Reserve(std::size_t questions);
+    // Ends adding; Near may be asked from then on.
+    void Finish();
 
     std::size_t Count() const { return questions_.size(); }
     const std::u16string& Question(std::uint32_t id) const { return questions_[id].text; }
@@ -55,17 +57,34 @@ private:
         std::vector<std::uint32_t> words;  // ids, in the question's order
     };
 
+    // Question ids by a key made of their text, found by the key's hash and then checked:
+    // a sorted array rather than a map of strings, since most keys name one question.
+    class KeyedIds {
+    public:
+        void Reserve(std::size_t count) { pairs_.reserve(count); }
+        void Add(std::u16string_view key, std::uint32_t id);
+        void Finish();
+        template <class KeyOf, class Visit>
+        void ForEach(std::u16string_view key, KeyOf&& keyOf, Visit&& visit) const;
+
+    private:
+        std::vector<std::pair<std::size_t, std::uint32_t>> pairs_;
+    };
+
     std::uint32_t WordId(const std::u16string& word);
+    std::vector<std::u16string> WordsOf(const Entry& entry) const;
+    std::vector<std::u16string> StemsOf(const Entry& entry) const;
     void MatchWords(const std::vector<std::u16string>& words, double penalty, WordStemmer& stemmer,
                     std::unordered_map<std::uint32_t, double>& best) const;
 
     std::vector<Entry> questions_;
-    std::unordered_map<std::u16string, std::uint32_t> byKey_;  // the key asking looks up
-    std::unordered_map<std::u16string, std::vector<std::uint32_t>> byFolded_;
-    std::unordered_map<std::u16string, std::vector<std::uint32_t>> byWordSet_;
-    std::unordered_map<std::u16string, std::vector<std::uint32_t>> byStemSet_;
+    KeyedIds byKey_;  // the key asking looks up
+    KeyedIds byFolded_;
+    KeyedIds byWordSet_;
+    KeyedIds byStemSet_;
 
     std::unordered_map<std::u16string, std::uint32_t> wordIds_;
+    std::vector<std::u16string> words_;
     std::vector<std::uint32_t> stemOfWord_;
     std::unordered_map<std::u16string, std::uint32_t> stemIds_;
     std::vector<std::u16string> stems_;
