@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QString>
 
@@ -17,6 +18,8 @@
 #include "collation.h"
 #include "decoding.h"
 #include "file_reading.h"
+#include "folding.h"
+#include "known_questions.h"
 #include "page_address.h"
 #include "page_decoding.h"
 #include "page_text.h"
@@ -126,6 +129,9 @@ private:
         std::vector<Finding> findings;
     };
     std::vector<Entry> ListKnowledgeFolder();
+    // What only the whole base shows: questions that read alike but answer otherwise, and
+    // pages that no answer links to.
+    void CheckWholeBase();
     void ClassifyEntry(const std::string& name, Entry& entry);
     void CheckFile(const std::u16string& path);
     // Findings about the file's encoding; returns the bytes to check the lines by, which for
@@ -588,7 +594,51 @@ CheckTotals FolderCheck::Run(const ProgressFunction& progress) {
         Flush();
         if (!entry.path.empty() && progress) progress(++done, total);
     }
+    try {
+        CheckWholeBase();
+    } catch (const std::bad_alloc&) {
+        pending_.clear();  // these are warnings; the check of every file stands
+    }
     return totals_;
+}
+
+void FolderCheck::CheckWholeBase() {
+    // Pages are listed here, not read: the lines' own findings judge the linked ones.
+    const search::KnownBase base = search::ReadKnownBase(dir_, [](const std::u16string&) {
+        return std::optional<search::PageText>(search::PageText{});
+    });
+    std::unordered_map<std::u16string, std::size_t> firstWithKey;
+    for (std::size_t i = 0; i < base.questions.size(); ++i) {
+        const search::KnownQuestion& known = base.questions[i];
+        std::u16string key = search::FoldedKey(known.question);
+        if (key.empty()) continue;
+        const auto [at, added] = firstWithKey.try_emplace(std::move(key), i);
+        if (added) continue;
+        const search::KnownQuestion& first = base.questions[at->second];
+        if (first.answer == known.answer && first.page == known.page) continue;
+        Add(Relative(known.file), known.line, Kind::FoldedTwin,
+            u"вопрос читается так же, как " + Quoted(first.question) + u" (" +
+                Relative(first.file) + u", строка " + Number(first.line) +
+                u"), но ответ у них разный: кто наберёт один, получит не тот ответ, что набравший "
+                u"другой",
+            known.question);
+        Flush();
+    }
+    // A page is linked when a line names it by any path that leads to the same file.
+    const auto real = [](const std::u16string& path) {
+        std::error_code error;
+        const std::filesystem::path resolved =
+            std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+        return error ? path : resolved.generic_u16string();
+    };
+    std::unordered_set<std::u16string> linked;
+    for (const std::u16string& page : base.linkedPages) linked.insert(real(page));
+    for (const search::KnownPage& page : base.pages) {
+        if (linked.count(real(page.path)) != 0) continue;
+        Add(Relative(page.path), 0, Kind::UnlinkedPage,
+            u"на эту статью не ведёт ни один ответ: её найдёт только поиск", u"");
+        Flush();
+    }
 }
 
 }  // namespace

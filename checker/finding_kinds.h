@@ -29,6 +29,8 @@ enum class Kind {
     UnreadablePage,      // the linked page exists but cannot be read
     RefusedPage,         // the viewer refuses the linked page as too large or too complex
     PageLosesMarkup,     // the viewer shows the linked page without some of its markup
+    FoldedTwin,  // a question that reads like another (ё/е, marks, blanks) but answers otherwise
+    UnlinkedPage,  // an article page in bio/ that no answer links to
 };
 
 struct KindInfo {
@@ -79,6 +81,10 @@ inline constexpr KindInfo kKinds[] = {
      u"просмотр не покажет статью по ссылке: она слишком велика или сложна"},
     {Kind::PageLosesMarkup, "page-loses-markup", Severity::Warning,
      u"просмотр покажет статью по ссылке без части разметки или стилей"},
+    {Kind::FoldedTwin, "folded-twin", Severity::Warning,
+     u"вопрос читается как другой (ё и е, ударения, пробелы, знаки), но ответ у них разный"},
+    {Kind::UnlinkedPage, "unlinked-page", Severity::Warning,
+     u"статья в bio/, на которую не ведёт ни один ответ"},
 };
 
 constexpr const KindInfo& InfoOf(Kind kind) { return kKinds[static_cast<std::size_t>(kind)]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -21,7 +22,18 @@ namespace fs = std::filesystem;
 struct Candidate {
     std::u16string_view line;  // trimmed, in the file's decoded text
     std::size_t questionLength = 0;
+    std::size_t lineNo = 0;
 };
+
+// A name as text; none for a name the system holds in bytes that are no text (such a file
+// is never one the program names).
+std::optional<std::u16string> Utf16Name(const fs::path& path) {
+    try {
+        return path.u16string();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 // The knowledge files the program may select: mem/<one unit>.
 std::vector<std::u16string> KnowledgeFileNames(std::u16string_view programDir) {
@@ -29,8 +41,8 @@ std::vector<std::u16string> KnowledgeFileNames(std::u16string_view programDir) {
     std::error_code error;
     const fs::path folder(dialogue::KnowledgeFolder(programDir));
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::u16string name = it->path().filename().u16string();
-        if (name.size() == 1) names.push_back(name);
+        const std::optional<std::u16string> name = Utf16Name(it->path().filename());
+        if (name && name->size() == 1) names.push_back(*name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -67,11 +79,13 @@ void ReadPages(std::u16string_view programDir, const PageReader& reader,
             base.truncated = true;
             break;
         }
-        std::u16string extension = it->path().extension().u16string();
+        const std::optional<std::u16string> path = Utf16Name(it->path());
+        if (!path) continue;
+        std::u16string extension = fs::path(*path).extension().u16string();
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; });
         if (extension != u".html" && extension != u".htm") continue;
-        paths.push_back(NormalisedPagePath(it->path().u16string()));
+        paths.push_back(NormalisedPagePath(*path));
     }
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
@@ -111,9 +125,19 @@ KnownBase ReadKnownBase(std::u16string_view programDir, const PageReader& pages,
         // Of the lines with one key, the one first in list order answers; keys in file order.
         std::vector<Candidate> answering;
         std::unordered_map<std::u16string, std::size_t> byKey;
+        std::size_t lineNo = 0;
         dialogue::ForEachLine(text, [&](std::u16string_view whole) {
+            ++lineNo;
             const std::u16string_view line = dialogue::TrimView(whole);
             const std::u16string_view question = dialogue::GetLeft(line);
+            const std::u16string_view answer = dialogue::GetRight(line);
+            if (!answer.empty() && answer.front() == u'$') {
+                const std::u16string link = dialogue::SplitLink(answer).link;
+                if (!link.empty()) {
+                    base.linkedPages.push_back(
+                        NormalisedPagePath(dialogue::ArticlePath(programDir, link)));
+                }
+            }
             if (question.empty() || dialogue::TrimView(question).size() != question.size()) return;
             std::u16string key = dialogue::LowerCase(question);
             const char16_t first = key.front();
@@ -125,9 +149,9 @@ KnownBase ReadKnownBase(std::u16string_view programDir, const PageReader& pages,
             }
             auto [at, added] = byKey.try_emplace(std::move(key), answering.size());
             if (added) {
-                answering.push_back({line, question.size()});
+                answering.push_back({line, question.size(), lineNo});
             } else if (collator.Compare(line, answering[at->second].line) < 0) {
-                answering[at->second] = {line, question.size()};
+                answering[at->second] = {line, question.size(), lineNo};
             }
         });
         for (const Candidate& candidate : answering) {
@@ -138,10 +162,15 @@ KnownBase ReadKnownBase(std::u16string_view programDir, const PageReader& pages,
             KnownQuestion known;
             known.question = candidate.line.substr(0, candidate.questionLength);
             AddLinkedAnswer(programDir, dialogue::GetRight(candidate.line), known);
+            known.file = path;
+            known.line = candidate.lineNo;
             textUnits += candidate.line.size();
             base.questions.push_back(std::move(known));
         }
     }
+    std::sort(base.linkedPages.begin(), base.linkedPages.end());
+    base.linkedPages.erase(std::unique(base.linkedPages.begin(), base.linkedPages.end()),
+                           base.linkedPages.end());
     ReadPages(programDir, pages, limits, textUnits, base);
     return base;
 }

@@ -14,6 +14,8 @@ struct KnownQuestion {
     std::u16string question;  // as its knowledge file writes it
     std::u16string answer;    // without its link
     std::u16string page;      // the linked page's path, normalised; empty without a link
+    std::u16string file;      // the knowledge file's path, as the program forms it
+    std::size_t line = 0;     // 1-based, by the program's own line splitting
 };
 
 struct PageText {
@@ -43,6 +45,8 @@ struct ReadingLimits {
 struct KnownBase {
     std::vector<KnownQuestion> questions;
     std::vector<KnownPage> pages;
+    // Every page a line links to, whether or not asking ever reaches that line; normalised.
+    std::vector<std::u16string> linkedPages;
     bool truncated = false;  // a limit left something out
 };
 

@@ -116,7 +116,10 @@ TEST(CheckFolder, FolderNamesWithTrailingDotsAreOtherFolders) {
     folder.Write("bio/here.html", "<html><body><p>Да</p></body></html>");
     folder.Write("bio../here.html", "<html><body><p>Рядом</p></body></html>");
     const CheckResult result = CheckFolder(folder.Dir());
-    ASSERT_EQ(result.findings.size(), 2u) << Describe(result);
+    ASSERT_EQ(result.findings.size(), 3u) << Describe(result);
+    // The page in bio/ itself is named by no line.
+    EXPECT_EQ(result.findings[2].file, "bio/here.html");
+    EXPECT_EQ(result.findings[2].kind, Kind::UnlinkedPage);
     for (const auto& [finding, words] :
          {std::pair{result.findings[0],
                     "на bio../here.html, за пределы папки статей bio/: "
