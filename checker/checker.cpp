@@ -29,11 +29,11 @@
 #include "errors.h"
 #include "utf8_text.h"
 #include "knowledge_files.h"
+#include "knowledge_folder.h"
 #include "line_splitting.h"
 #include "memory_budget.h"
 #include "phrase_list.h"
 #include "text.h"
-#include "utf8_path.h"
 
 namespace checker {
 
@@ -172,25 +172,14 @@ private:
 };
 
 std::vector<FolderCheck::Entry> FolderCheck::ListKnowledgeFolder() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator
-             it(platform::PathFromUtf8(ToUtf8(KnowledgeFolder(dir_))), error),
-         end;
-         !error && it != end; it.increment(error)) {
-        names.push_back(platform::Utf8FromPath(it->path().filename()));
-    }
-    if (error) {
+    KnowledgeFolderListing listing = checker::ListKnowledgeFolder(dir_);
+    if (listing.error) {
         Add(kKnowledgeFolder, 0, Kind::Unreadable,
-            u"папка не читается: " + FromUtf8(error.message()), u"");
+            u"папка не читается: " + FromUtf8(listing.error.message()), u"");
         Flush();
     }
-    listed_.insert(names.begin(), names.end());
-    // The fallback file takes its place in the order even when it is missing.
-    const std::string fallbackName = ToUtf8(kFallbackName);
-    if (std::find(names.begin(), names.end(), fallbackName) == names.end())
-        names.push_back(fallbackName);
-    std::sort(names.begin(), names.end());
+    listed_.insert(listing.names.begin(), listing.names.end());
+    const std::vector<std::string> names = NamesInOrder(std::move(listing.names));
 
     std::vector<Entry> entries(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {

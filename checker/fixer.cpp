@@ -1,7 +1,6 @@
 #include "fixer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,10 +13,10 @@
 #include "distinct_lines.h"
 #include "errors.h"
 #include "knowledge_files.h"
+#include "knowledge_folder.h"
 #include "line_splitting.h"
 #include "phrase_order.h"
 #include "text.h"
-#include "utf8_path.h"
 #include "utf8_text.h"
 
 namespace checker {
@@ -196,19 +195,9 @@ private:
 };
 
 void Fixer::Load() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator
-             it(platform::PathFromUtf8(ToUtf8(KnowledgeFolder(dir_))), error),
-         end;
-         !error && it != end; it.increment(error)) {
-        names.push_back(platform::Utf8FromPath(it->path().filename()));
-    }
-    const std::set<std::string> listed(names.begin(), names.end());
-    const std::string fallbackName = ToUtf8(kFallbackName);
-    if (std::find(names.begin(), names.end(), fallbackName) == names.end())
-        names.push_back(fallbackName);
-    std::sort(names.begin(), names.end());
+    KnowledgeFolderListing listing = ListKnowledgeFolder(dir_);
+    const std::set<std::string> listed(listing.names.begin(), listing.names.end());
+    const std::vector<std::string> names = NamesInOrder(std::move(listing.names));
     const std::u16string fallback = FallbackFilePath(dir_);
     const std::string folder = ToUtf8(KnowledgeFolder(dir_));
     for (const std::string& name : names) {

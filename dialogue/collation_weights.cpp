@@ -198,10 +198,6 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
     return weights;
 }
 
-bool CollationWeights::Covers(std::u16string_view line) const {
-    return std::all_of(line.begin(), line.end(), [&](char16_t c) { return primary_[c] != 0; });
-}
-
 int CollationWeights::CompareSecondary(std::u16string_view a, std::u16string_view b) const {
     // Walks the secondary weights of a line one by one; 0 past its end.
     struct Walk {

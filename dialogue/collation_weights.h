@@ -27,21 +27,19 @@ public:
     // The place of c's primary weight among those of the table, from 1; 0 where c is not
     // in the table.
     std::uint16_t Primary(char16_t c) const { return primary_[c]; }
-    // The places of c's secondary weights among those of the table, from 1, one byte each
-    // from the lowest byte on, up to the first 0.
-    std::uint32_t Secondaries(char16_t c) const { return secondaries_[c]; }
     // How many distinct primary weights the table holds.
     std::size_t Primaries() const { return primaries_; }
 
-    bool Covers(std::u16string_view line) const;
     // <0, 0, >0 by the secondary weights of two covered lines.
     int CompareSecondary(std::u16string_view a, std::u16string_view b) const;
 
 private:
     CollationWeights();
 
-    std::vector<std::uint16_t> primary_;      // per unit
-    std::vector<std::uint32_t> secondaries_;  // per unit
+    std::vector<std::uint16_t> primary_;  // per unit
+    // Per unit: the places of its secondary weights among those of the table, from 1, one
+    // byte each from the lowest byte on, up to the first 0.
+    std::vector<std::uint32_t> secondaries_;
     std::size_t primaries_ = 0;
 };
 

@@ -42,7 +42,7 @@ void Dialogue::InBtnClick() {
 }
 
 bool Dialogue::AnswerFromList(std::u16string_view key) {
-    const long match = AnsweringLine(myList_, key);
+    const long match = AnsweringLine(*myList_.Entries(), key);
     if (match < 0) {
         window_.AppendTranscript(kNotFoundLine);
         return false;

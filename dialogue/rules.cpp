@@ -1,7 +1,6 @@
 #include "rules.h"
 
-#include "collation.h"
-#include "phrase_list.h"
+#include "phrase_entries.h"
 #include "text.h"
 #include "untrusted_file.h"
 #include "utf8_text.h"
@@ -22,8 +21,8 @@ std::u16string ArticlePath(std::u16string_view programDir, std::u16string_view l
     return ArticleRoot(programDir) + PortLinkSeparators(link);
 }
 
-long AnsweringLine(const PhraseList& list, std::u16string_view key) {
-    return list.Entries()->FirstWithFoldedQuestion(key);
+long AnsweringLine(const PhraseEntries& entries, std::u16string_view key) {
+    return entries.FirstWithFoldedQuestion(key);
 }
 
 bool IsRegularFile(std::u16string_view path) { return platform::IsRegularFile(ToUtf8(path)); }

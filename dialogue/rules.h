@@ -7,7 +7,7 @@
 
 namespace dialogue {
 
-class PhraseList;
+class PhraseEntries;
 
 inline constexpr char16_t kKnowledgeFolder[] = u"mem/";
 inline constexpr char16_t kFallbackName[] = u"ь";
@@ -26,7 +26,7 @@ std::u16string ArticlePath(std::u16string_view programDir, std::u16string_view l
 
 // The line that answers key: the first in list order whose question, trimmed and
 // lower-cased, equals it; -1 when none does.
-long AnsweringLine(const PhraseList& list, std::u16string_view key);
+long AnsweringLine(const PhraseEntries& entries, std::u16string_view key);
 
 // Whether path names a regular file, symbolic links followed (a folder, FIFO or device is none).
 bool IsRegularFile(std::u16string_view path);

@@ -48,6 +48,25 @@ UChar32 LowerPair(char16_t lead, char16_t trail) {
     return lower > 0xFFFF ? lower : c;
 }
 
+// The lower case of the character that starts at s[i], written to to[0], and to[1] when it
+// is a surrogate pair; returns how many units it spans.
+inline std::size_t LowerAt(const std::array<char16_t, kTableUnits>& table, std::u16string_view s,
+                           std::size_t i, char16_t* to) {
+    const char16_t c = s[i];
+    if (c < kTableUnits) {
+        to[0] = table[c];
+        return 1;
+    }
+    if (IsPair(s, i)) {
+        const UChar32 lower = LowerPair(c, s[i + 1]);
+        to[0] = U16_LEAD(lower);
+        to[1] = U16_TRAIL(lower);
+        return 2;
+    }
+    to[0] = LowerBeyondTable(c);
+    return 1;
+}
+
 // False where lower-casing keeps s for certain: all its units are lower-case Cyrillic
 // letters or characters below U+00C0 other than upper-case Latin letters. Most units of a
 // line are such: one branch-free pass, which the compiler turns into vector instructions,
@@ -86,35 +105,18 @@ void AppendLowerCase(std::u16string_view s, std::u16string& out) {
 
 void LowerCaseInto(std::u16string_view s, char16_t* to) {
     const std::array<char16_t, kTableUnits>& table = LowerTable();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c < kTableUnits) {
-            to[i] = table[c];
-        } else if (IsPair(s, i)) {
-            const UChar32 lower = LowerPair(c, s[i + 1]);
-            to[i] = U16_LEAD(lower);
-            to[i + 1] = U16_TRAIL(lower);
-            ++i;
-        } else {
-            to[i] = LowerBeyondTable(c);
-        }
-    }
+    for (std::size_t i = 0; i < s.size();) i += LowerAt(table, s, i, to + i);
 }
 
 bool ChangesInLowerCase(std::u16string_view s) {
     // Only a line that may change is mapped unit by unit, up to the first unit that does.
     if (!MayChangeInLowerCase(s)) return false;
     const std::array<char16_t, kTableUnits>& table = LowerTable();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c < kTableUnits) {
-            if (table[c] != c) return true;
-        } else if (IsPair(s, i)) {
-            if (LowerPair(c, s[i + 1]) != U16_GET_SUPPLEMENTARY(c, s[i + 1])) return true;
-            ++i;
-        } else if (LowerBeyondTable(c) != c) {
-            return true;
-        }
+    char16_t lower[2];
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t units = LowerAt(table, s, i, lower);
+        if (lower[0] != s[i] || (units == 2 && lower[1] != s[i + 1])) return true;
+        i += units;
     }
     return false;
 }

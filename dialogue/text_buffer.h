@@ -21,8 +21,6 @@ public:
     // Makes the text units long, its new units not yet written: the caller writes them.
     // Throws std::bad_alloc.
     char16_t* Extend(std::size_t units);
-    // Shortens the text to units (at most its size).
-    void Truncate(std::size_t units) { size_ = units; }
     // Gives back the room past the text.
     void ShrinkToFit();
 

@@ -28,7 +28,8 @@ const testing_support::ProgramFolder& Folder() {
     return folder;
 }
 
-std::string_view Part(std::string_view& data) {
+// The input up to the next \x01 (all of it without one), taken off the front of data.
+std::string_view TakeField(std::string_view& data) {
     const std::size_t cut = data.find('\x01');
     const std::string_view part = data.substr(0, cut);
     data = cut == std::string_view::npos ? std::string_view() : data.substr(cut + 1);
@@ -48,8 +49,8 @@ void Check(bool holds, int line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::string_view data(reinterpret_cast<const char*>(bytes), size);
     const auto& folder = Folder();
-    folder.Write(u"а", Part(data));
-    folder.Write(u"ь", Part(data));
+    folder.Write(u"а", TakeField(data));
+    folder.Write(u"ь", TakeField(data));
 
     testing_support::RecordingWindow window;
     PhraseList myList(DefaultCollator());
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     while (!data.empty()) {
         const char action = data.front();
         data.remove_prefix(1);
-        const std::u16string text = FromUtf8(Part(data));
+        const std::u16string text = FromUtf8(TakeField(data));
         try {
             switch (action % 3) {
             case 0: {

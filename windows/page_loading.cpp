@@ -13,11 +13,13 @@ LoadedPage LoadPage(const QString& path) {
     using article::FileStatus;
     using article::OwnPage;
     const article::FileRead read = article::ReadRegularFile(path, kMaxPageBytes);
-    const LoadedPage unreadable{PageStatus::Unreadable,
-                                OwnPage(QStringLiteral("Страница не открывается"),
-                                        QStringLiteral("Не удалось прочитать файл статьи:"), path),
-                                {},
-                                {}};
+    const auto unreadable = [&] {
+        return LoadedPage{PageStatus::Unreadable,
+                          OwnPage(QStringLiteral("Страница не открывается"),
+                                  QStringLiteral("Не удалось прочитать файл статьи:"), path),
+                          {},
+                          {}};
+    };
     const auto refused = [&](const QString& why) {
         const QString message = why + QStringLiteral(": ") + QDir::toNativeSeparators(path);
         return LoadedPage{
@@ -40,7 +42,7 @@ LoadedPage LoadPage(const QString& path) {
                            .arg(kMaxPageBytes / (1024 * 1024)));
     case FileStatus::NotRegular:
     case FileStatus::Unreadable:
-        return unreadable;
+        return unreadable();
     }
     PreparedPage page = PreparePage(DecodePage(read.bytes).text);
     if (page.shape.TooComplex())

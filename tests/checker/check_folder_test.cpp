@@ -327,7 +327,7 @@ TEST(CheckFolder, VerdictAgreesWithTheProgramOnRandomBases) {
                     const std::u16string selected =
                         dialogue::SelectKnowledgeFile(folder.Dir(), key);
                     myList.Load(selected);
-                    const long match = dialogue::AnsweringLine(myList, key);
+                    const long match = dialogue::AnsweringLine(*myList.Entries(), key);
                     answered = selected == path && match >= 0 &&
                                myList.Line(static_cast<std::size_t>(match)) == lines[i];
                 }

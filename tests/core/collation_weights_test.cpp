@@ -14,6 +14,7 @@
 #include "collation.h"
 #include "collation_weights.h"
 #include "default_locale.h"
+#include "weights_coverage.h"
 
 using namespace dialogue;
 using testing_support::DefaultLocale;
@@ -49,7 +50,7 @@ TEST_P(WeightsUnderLocale, EveryCharacterOfTheTableOrdersAsIcuOrdersIt) {
             table.emplace_back(1, static_cast<char16_t>(c));
     // The letters of Russian knowledge files at least, "ё" and "й" among them.
     EXPECT_GT(table.size(), 1000u) << table.size();
-    EXPECT_TRUE(weights->Covers(u"аАбёЁйЙиИяЯ09 .,-!?|$«»—")) << GetParam();
+    EXPECT_TRUE(testing_support::CoveredBy(*weights, u"аАбёЁйЙиИяЯ09 .,-!?|$«»—")) << GetParam();
     std::stable_sort(table.begin(), table.end(),
                      [&](const auto& a, const auto& b) { return collator.Compare(a, b) < 0; });
     // Both orders are total, so agreeing on every neighbour is agreeing everywhere.
@@ -78,7 +79,7 @@ TEST_P(WeightsUnderLocale, ShortStringsOrderAsIcuOrdersThem) {
             for (const char16_t c : pieces) strings.push_back(strings[i] + c);
         from = to;
     }
-    std::erase_if(strings, [&](const auto& s) { return !weights->Covers(s); });
+    std::erase_if(strings, [&](const auto& s) { return !testing_support::CoveredBy(*weights, s); });
     EXPECT_GT(strings.size(), 5000u);
     std::stable_sort(strings.begin(), strings.end(),
                      [&](const auto& a, const auto& b) { return collator.Compare(a, b) < 0; });

@@ -17,6 +17,7 @@
 #include "default_locale.h"
 #include "insertion_order.h"
 #include "phrase_order.h"
+#include "weights_coverage.h"
 
 using namespace dialogue;
 using testing_support::DefaultLocale;
@@ -70,7 +71,7 @@ File ManyScripts(std::mt19937& random, const CollationWeights&) {
 File ManyScriptsInTheTable(std::mt19937& random, const CollationWeights& weights) {
     std::vector<std::u16string> pieces;
     std::copy_if(kPieces.begin(), kPieces.end(), std::back_inserter(pieces),
-                 [&](const auto& p) { return weights.Covers(p); });
+                 [&](const auto& p) { return testing_support::CoveredBy(weights, p); });
     File file = FromPieces(random, pieces);
     file.byWeights = true;
     return file;
@@ -157,8 +158,9 @@ TEST_P(OrderAgainstInsertion, TheListIsThatOfInsertingOneByOne) {
     std::mt19937 random(20261211);
     const File file = c.generate(random, *weights);
     // Which keys the file gets follows from its characters; each kind must be met.
-    const bool covered = std::all_of(file.lines.begin(), file.lines.end(),
-                                     [&](const auto& line) { return weights->Covers(line); });
+    const bool covered = std::all_of(file.lines.begin(), file.lines.end(), [&](const auto& line) {
+        return testing_support::CoveredBy(*weights, line);
+    });
     ASSERT_EQ(covered, file.byWeights);
 
     OrderLimits limits;

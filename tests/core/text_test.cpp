@@ -116,17 +116,18 @@ TEST(TextBuffer, KeepsItsTextThroughGrowingShrinkingAndMoving) {
         expected += piece;
     }
     EXPECT_EQ(buffer.View(), expected);
-    buffer.Truncate(7);
     buffer.ShrinkToFit();
-    EXPECT_EQ(buffer.Capacity(), 7U);
-    EXPECT_EQ(buffer.View(), u"строка ");
+    EXPECT_EQ(buffer.Capacity(), expected.size());
+    EXPECT_EQ(buffer.View(), expected);
     TextBuffer moved = std::move(buffer);
-    EXPECT_EQ(moved.View(), u"строка ");
+    EXPECT_EQ(moved.View(), expected);
     EXPECT_EQ(buffer.View(), u"");  // NOLINT(bugprone-use-after-move): moved-from is empty
-    moved.Truncate(0);
-    moved.ShrinkToFit();
-    EXPECT_EQ(moved.Capacity(), 0U);
-    EXPECT_EQ(moved.View(), u"");
+    // Room reserved for text that never came is all given back.
+    TextBuffer unused;
+    unused.Reserve(100);
+    unused.ShrinkToFit();
+    EXPECT_EQ(unused.Capacity(), 0U);
+    EXPECT_EQ(unused.View(), u"");
 }
 
 // Large text lives in memory mapped from the system, smaller text in the C library's;
@@ -135,34 +136,34 @@ TEST(TextBuffer, KeepsLargeTextAcrossTheMappedSizes) {
     constexpr std::size_t kMapped = kMappedFromBytes / sizeof(char16_t);
     struct Step {
         const char* name;
-        std::size_t size;  // the text's size after the step
-        bool shrink;       // grown to size by Extend, or truncated to it and shrunk
+        std::size_t reserve;  // room reserved first, if any
+        std::size_t size;     // the text's size after the step, grown by Extend
+        bool shrink;          // the room past the text given back at the end
     };
     const Step steps[] = {
-        {"small", 1000, false},
-        {"grown into a mapping", 3 * kMapped + 17, false},
-        {"grown within mappings", 5 * kMapped, false},
-        {"shrunk to a smaller mapping", 2 * kMapped + 1, true},
-        {"shrunk out of the mapping", kMapped / 2, true},
-        {"grown again", kMapped + 3, false},
-        {"emptied", 0, true},
+        {"small", 0, 1000, false},
+        {"reserved into a mapping, then shrunk out of it", 3 * kMapped, kMapped / 2, true},
+        {"grown into a mapping", 0, 3 * kMapped + 17, false},
+        {"grown within mappings", 0, 5 * kMapped, false},
+        {"reserved further, then shrunk to a smaller mapping", 9 * kMapped, 6 * kMapped + 1, true},
     };
     TextBuffer buffer;
     std::u16string expected;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        if (step.reserve != 0) {
+            buffer.Reserve(step.reserve);
+            EXPECT_EQ(buffer.Capacity(), step.reserve);
+        }
+        const std::size_t added = step.size - buffer.Size();
+        char16_t* at = buffer.Extend(added);
+        for (std::size_t i = 0; i < added; ++i) {
+            at[i] = static_cast<char16_t>(u'а' + (expected.size() + i) % 32);
+        }
+        expected.append(at, added);
         if (step.shrink) {
-            buffer.Truncate(step.size);
-            expected.resize(step.size);
             buffer.ShrinkToFit();
             EXPECT_EQ(buffer.Capacity(), step.size);
-        } else {
-            const std::size_t added = step.size - buffer.Size();
-            char16_t* at = buffer.Extend(added);
-            for (std::size_t i = 0; i < added; ++i) {
-                at[i] = static_cast<char16_t>(u'а' + (expected.size() + i) % 32);
-            }
-            expected.append(at, added);
         }
         ASSERT_EQ(buffer.Size(), expected.size());
         EXPECT_TRUE(buffer.View() == expected);
@@ -175,9 +176,9 @@ TEST(TextBuffer, MappedBytesHeldFollowTheBuffer) {
     const std::size_t before = MappedBytesHeld();
     {
         TextBuffer buffer;
-        buffer.Extend(3 * kMapped);
-        EXPECT_EQ(MappedBytesHeld() - before, buffer.Capacity() * sizeof(char16_t));
-        buffer.Truncate(2 * kMapped);
+        buffer.Reserve(3 * kMapped);
+        buffer.Extend(2 * kMapped);
+        EXPECT_EQ(MappedBytesHeld() - before, 3 * kMappedFromBytes);
         buffer.ShrinkToFit();
         EXPECT_EQ(MappedBytesHeld() - before, 2 * kMappedFromBytes);
         ScratchVector<std::size_t> numbers(kMappedFromBytes);
