@@ -9,8 +9,13 @@
 #   scripts/windows.sh --test       ... and every suite under Wine, the program itself
 #                                   under Wine and Xvfb, and the installer
 #   scripts/windows.sh --deps-only  only the libraries in the cache
-#   --if-cached                     with any of these: do nothing (and say so) unless the
-#                                   libraries are in the cache already
+#   --if-cached                     with any of these: use the versions of ICU, qtbase and
+#                                   GoogleTest the cache holds, and do nothing (and say so)
+#                                   when it holds none
+#
+# A cache without those three takes them from ../shared/windows-cache/libraries.tar.xz
+# beside the clone (or $TSL_WINDOWS_LIBRARIES) when that exists: the same folders, already
+# built by this script, which spares a new machine its longest step.
 #
 # The last lines printed are the paths of what it made.
 set -euo pipefail
@@ -72,12 +77,16 @@ source_version() {
     version=$(apt-cache "${apt_opts[@]}" showsrc "$package" 2>/dev/null |
       awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)
   fi
-  if [ -z "$version" ]; then
-    version=$(find "$cache" -maxdepth 2 -name .complete -path "*/$package-*" 2>/dev/null |
-      sed "s|.*/$package-||; s|/.complete||" | sort -V | tail -n 1)
-  fi
+  [ -n "$version" ] || version=$(cached_version "$package")
   [ -n "$version" ] || { echo "Cannot find the source package $package." >&2; exit 1; }
   echo "$version"
+}
+
+# The newest version of a library the cache holds complete, or nothing.
+cached_version() {
+  local package=$1
+  find "$cache" -mindepth 2 -maxdepth 2 -name .complete -path "$cache/$package-[0-9]*" 2>/dev/null |
+    sed "s|^$cache/$package-||; s|/.complete\$||" | sort -V | tail -n 1
 }
 
 # Unpacks the source package (with Debian's patches) into $cache/src/<name>-<version>.
@@ -185,16 +194,73 @@ build_googletest() {
   elapsed GoogleTest $start
 }
 
-icu_version=$(source_version icu)
-qt_version=$(source_version qt6-base)
-googletest_version=$(source_version googletest)
+# --- the libraries already built -------------------------------------------------------
+shared_libraries=${TSL_WINDOWS_LIBRARIES:-$(dirname "$root")/shared/windows-cache/libraries.tar.xz}
+large_libraries=(icu qt6-base googletest)
+
+# Unpacks from the shared archive the libraries the cache has no version of. The archive is
+# checked first: nothing but one folder per library, each with its .complete mark. It is
+# unpacked beside the cache and moved in, so that a stopped run leaves no half a library.
+unpack_shared_libraries() {
+  [ -f "$shared_libraries" ] || return 0
+  local missing=() package
+  for package in "${large_libraries[@]}"; do
+    [ -n "$(cached_version "$package")" ] || missing+=("$package")
+  done
+  [ ${#missing[@]} -ne 0 ] || return 0
+  local start=$SECONDS entries folders folder
+  echo "== unpacking ${missing[*]} from $shared_libraries"
+  entries=$(tar -tJf "$shared_libraries") || { echo "Cannot read $shared_libraries." >&2; exit 1; }
+  folders=$(cut -d/ -f1 <<<"$entries" | sort -u)
+  for folder in $folders; do
+    if ! grep -qE '^(icu|qt6-base|googletest)-[0-9][0-9A-Za-z.+~]*(-[0-9A-Za-z.+~]+)?$' <<<"$folder"; then
+      echo "$shared_libraries holds $folder, which is none of ICU, qtbase and GoogleTest." >&2
+      exit 1
+    fi
+  done
+  if grep -qE '(^|/)\.\.(/|$)|^/' <<<"$entries"; then
+    echo "$shared_libraries holds a path outside its folders." >&2
+    exit 1
+  fi
+  local unpacking=$cache/unpacking wanted=()
+  for package in "${missing[@]}"; do
+    folder=$(grep -E "^$package-[0-9]" <<<"$folders" | sort -V | tail -n 1 || true)
+    if [ -z "$folder" ] || ! grep -qxF "$folder/.complete" <<<"$entries"; then
+      echo "$shared_libraries holds no complete $package." >&2
+      continue
+    fi
+    wanted+=("$folder")
+  done
+  [ ${#wanted[@]} -ne 0 ] || return 0
+  rm -rf "$unpacking"
+  mkdir -p "$unpacking"
+  tar -xJf "$shared_libraries" -C "$unpacking" --no-same-owner "${wanted[@]}"
+  for folder in "${wanted[@]}"; do
+    rm -rf "${cache:?}/$folder"
+    mv "$unpacking/$folder" "$cache/$folder"
+  done
+  rm -rf "$unpacking"
+  elapsed "unpacking" $start
+}
+
+unpack_shared_libraries
 if [ $if_cached -eq 1 ]; then
-  for part in icu-$icu_version qt6-base-$qt_version googletest-$googletest_version; do
-    if [ ! -f "$cache/$part/.complete" ]; then
-      echo "The Windows build is skipped: $part is not in $cache yet (scripts/windows.sh builds it once)."
+  # The versions the cache holds, even where the archive offers newer ones: a new Debian
+  # revision is not worth an hour of CI.
+  for package in "${large_libraries[@]}"; do
+    if [ -z "$(cached_version "$package")" ]; then
+      echo "The Windows build is skipped: no $package in $cache yet (scripts/windows.sh builds it once;" \
+        "../shared/windows-cache/libraries.tar.xz beside the clone spares that)."
       exit 0
     fi
   done
+  icu_version=$(cached_version icu)
+  qt_version=$(cached_version qt6-base)
+  googletest_version=$(cached_version googletest)
+else
+  icu_version=$(source_version icu)
+  qt_version=$(source_version qt6-base)
+  googletest_version=$(source_version googletest)
 fi
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb xauth xdotool \
   openbox imagemagick python3
