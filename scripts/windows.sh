@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 64-bit Windows from a fresh clone, with Debian's MinGW-w64.
-# Qt and ICU for Windows are not packaged, so their Debian source packages (and
-# GoogleTest's) are fetched with a sources list of our own and built once into
+# Qt and ICU for Windows are not packaged, so their Debian source packages (and those of
+# GoogleTest, SQLite and Snowball) are fetched with a sources list of our own and built once into
 # ~/.cache/tsldemo-windows/<name>-<version>, which later runs reuse. Then the project is
 # built with the windows preset, packed into a zip and an installer.
 #
@@ -194,6 +194,49 @@ build_googletest() {
   elapsed GoogleTest $start
 }
 
+# --- SQLite and Snowball ----------------------------------------------------------------
+# Two small libraries linked in statically, built on every new machine (a few minutes).
+# Debian's sqlite3 is SQLite's full tree: its amalgamation is made here with this machine's
+# compiler and tclsh, then compiled for Windows with full-text search (FTS5).
+build_sqlite() {
+  local version=$1 src=$cache/src/sqlite3-$1 prefix=$cache/sqlite3-$1 start=$SECONDS
+  [ -f "$prefix/.complete" ] && return 0
+  fetch_source sqlite3 "$version"
+  echo "== SQLite $version for Windows"
+  local build=$cache/build/sqlite3-$version
+  rm -rf "$build" "$prefix"
+  mkdir -p "$build" "$prefix/include" "$prefix/lib"
+  (cd "$build" && "${niced[@]}" "$src/configure" --disable-tcl --disable-readline >configure.log 2>&1 &&
+    "${niced[@]}" make sqlite3.c >make.log 2>&1 &&
+    "${niced[@]}" $triplet-gcc-posix -O2 -DSQLITE_ENABLE_FTS5 -DSQLITE_THREADSAFE=1 \
+      -c sqlite3.c -o sqlite3.o &&
+    $triplet-gcc-ar-posix rcs "$prefix/lib/libsqlite3.a" sqlite3.o) ||
+    { tail -n 20 "$build"/*.log; exit 1; }
+  cp "$build/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/"
+  touch "$prefix/.complete"
+  elapsed SQLite $start
+}
+
+# Snowball's compiler is built for this machine and writes the stemmers' C sources, which
+# are then compiled for Windows: every stemmer, UTF-8 among the encodings of each.
+build_snowball() {
+  local version=$1 src=$cache/src/snowball-$1 prefix=$cache/snowball-$1 start=$SECONDS
+  [ -f "$prefix/.complete" ] && return 0
+  fetch_source snowball "$version"
+  echo "== Snowball $version for Windows"
+  local build=$cache/build/snowball-$version
+  rm -rf "$build" "$prefix"
+  mkdir -p "$(dirname "$build")" "$prefix/include" "$prefix/lib"
+  cp -r "$src" "$build"
+  (cd "$build" && "${niced[@]}" make snowball >make.log 2>&1 &&
+    "${niced[@]}" make -j "$jobs" libstemmer.a CC=$triplet-gcc-posix AR=$triplet-gcc-ar-posix \
+      >>make.log 2>&1) || { tail -n 20 "$build/make.log"; exit 1; }
+  cp "$build/libstemmer.a" "$prefix/lib/"
+  cp "$build/include/libstemmer.h" "$prefix/include/"
+  touch "$prefix/.complete"
+  elapsed Snowball $start
+}
+
 # --- the libraries already built -------------------------------------------------------
 shared_libraries=${TSL_WINDOWS_LIBRARIES:-$(dirname "$root")/shared/windows-cache/libraries.tar.xz}
 large_libraries=(icu qt6-base googletest)
@@ -262,17 +305,24 @@ else
   qt_version=$(source_version qt6-base)
   googletest_version=$(source_version googletest)
 fi
+# SQLite and Snowball are cheap to build, so even --if-cached takes the archive's newest.
+sqlite_version=$(source_version sqlite3)
+snowball_version=$(source_version snowball)
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb xauth xdotool \
-  openbox imagemagick python3
+  openbox imagemagick python3 tcl
 build_icu "$icu_version"
 build_googletest "$googletest_version"
 build_qt "$qt_version"
-prefixes="$cache/icu-$icu_version;$cache/qt6-base-$qt_version;$cache/googletest-$googletest_version"
+build_sqlite "$sqlite_version"
+build_snowball "$snowball_version"
+prefix_list=(
+  "$cache/icu-$icu_version" "$cache/qt6-base-$qt_version" "$cache/googletest-$googletest_version"
+  "$cache/sqlite3-$sqlite_version" "$cache/snowball-$snowball_version"
+)
+prefixes=$(IFS=';'; echo "${prefix_list[*]}")
 
 if [ $deps_only -eq 1 ]; then
-  echo "$cache/icu-$icu_version"
-  echo "$cache/qt6-base-$qt_version"
-  echo "$cache/googletest-$googletest_version"
+  printf '%s\n' "${prefix_list[@]}"
   exit 0
 fi
 
