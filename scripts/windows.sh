@@ -213,6 +213,8 @@ build_sqlite() {
     $triplet-gcc-ar-posix rcs "$prefix/lib/libsqlite3.a" sqlite3.o) ||
     { tail -n 20 "$build"/*.log; exit 1; }
   cp "$build/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/"
+  mkdir -p "$prefix/share/doc/sqlite3"
+  cp "$src/debian/copyright" "$prefix/share/doc/sqlite3/"
   touch "$prefix/.complete"
   elapsed SQLite $start
 }
@@ -233,6 +235,8 @@ build_snowball() {
       >>make.log 2>&1) || { tail -n 20 "$build/make.log"; exit 1; }
   cp "$build/libstemmer.a" "$prefix/lib/"
   cp "$build/include/libstemmer.h" "$prefix/include/"
+  mkdir -p "$prefix/share/doc/snowball"
+  cp "$src/COPYING" "$prefix/share/doc/snowball/"
   touch "$prefix/.complete"
   elapsed Snowball $start
 }
@@ -376,6 +380,32 @@ done
 # Qt's own texts in Russian; the translation files are the same on every system.
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 cp packaging/windows/qt.conf "$stage/"
+
+# The other authors' licences, and which sources each library was built from (the LGPL asks
+# for both). Debian's copyright files list the licences of every part of Qt and of the GCC
+# and MinGW-w64 runtimes; the installed ones belong to the same source packages.
+licenses=$stage/licenses
+mkdir -p "$licenses"
+cp /usr/share/common-licenses/LGPL-3 "$licenses/LGPL-3.0.txt"
+cp /usr/share/common-licenses/GPL-3 "$licenses/GPL-3.0.txt"
+cp /usr/share/doc/libqt6core6/copyright "$licenses/Qt.txt"
+cp "$cache/icu-$icu_version"/share/icu/*/LICENSE "$licenses/ICU.txt"
+cp "$cache/sqlite3-$sqlite_version/share/doc/sqlite3/copyright" "$licenses/SQLite.txt"
+cp "$cache/snowball-$snowball_version/share/doc/snowball/COPYING" "$licenses/Snowball.txt"
+cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licenses/GCC.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licenses/MinGW-w64.txt"
+source_of() { dpkg-query -W -f '${source:Package}, версия ${source:Version}' "$1"; }
+sed -e "s|@QT_VERSION@|$qt_version|g; s|@ICU_VERSION@|$icu_version|g" \
+  -e "s|@SQLITE_VERSION@|$sqlite_version|g; s|@SNOWBALL_VERSION@|$snowball_version|g" \
+  -e "s|@GCC_SOURCE@|$(source_of gcc-mingw-w64-x86-64-posix-runtime)|g" \
+  -e "s|@MINGW_SOURCE@|$(source_of mingw-w64-x86-64-dev)|g" \
+  -e "s|@QT_TRANSLATIONS_SOURCE@|$(source_of qt6-translations-l10n)|g" \
+  packaging/windows/licenses.txt.in >"$licenses/README.txt"
+# Notepad before Windows 10 breaks lines only at CR LF and takes UTF-8 only by its mark.
+for file in "$licenses"/*.txt; do
+  { printf '\xEF\xBB\xBF'; sed 's/\r*$/\r/' "$file"; } >"$file.new"
+  mv "$file.new" "$file"
+done
 $triplet-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
 version=$(sed -n 's/^project(tsldemo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
