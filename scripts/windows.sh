@@ -430,17 +430,24 @@ installer=$build/tsldemo-$version-windows-x64.exe
   awk '{ print "  Delete \"$INSTDIR\\" $0 "\"" }'
  cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||; s|/|\\|g' | sort -r |
   awk '{ print "  RMDir \"$INSTDIR\\" $0 "\"" }') >"$build/installed_files.nsh"
+# The welcome and finish pages' picture: the icon on the main window's colour, with the name.
+convert -size 164x314 gradient:'#c0dcc0'-'#ffffff' \
+  \( packaging/icons/128/org.celitor.tsldemo.png \) -gravity north -geometry +0+56 -composite \
+  -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 19 -fill '#0a5a5a' \
+  -annotate +0+200 'Целитор' "BMP3:$build/installer.bmp"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
   -DFILE_LIST="$build/installed_files.nsh" -DOUTFILE="$installer" \
-  -DICON="$root/packaging/windows/tsldemo.ico" packaging/windows/installer.nsi
+  -DICON="$root/packaging/windows/tsldemo.ico" -DBITMAP="$build/installer.bmp" \
+  packaging/windows/installer.nsi
 
 # --- tests under Wine -----------------------------------------------------------------
 if [ $run_tests -eq 1 ]; then
   start=$SECONDS
   echo "== tests under Wine"
   # A Wine prefix of our own; Wine passes no variable whose name begins with QT_, so the
-  # platform is given on the command line.
-  export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # platform is given on the command line. Without winemenubuilder the installer's shortcuts
+  # stay in the prefix rather than turning into this machine's menu entries.
+  export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # The test executables find the DLLs where they were built.
   WINEPATH="$(printf '%s;' "${dll_dirs[@]}" | sed 's|/|\\|g; s#\(^\|;\)\\#\1Z:\\#g')"
   export WINEPATH
@@ -468,29 +475,45 @@ if [ $run_tests -eq 1 ]; then
     if [ -f "$log" ]; then grep -v '^PASS \|^QDEBUG\|^QINFO' "$log" | tr -d '\r'; else echo "no log"; fi
     elapsed "$name" "$suite_start"
   }
-  # A silent install for this user, then a silent uninstall, which must leave nothing: the
-  # uninstaller copies itself away and finishes after it returns, so its end is waited for.
+  # A silent install (for this user, then for every user) and a silent uninstall, which
+  # must leave nothing: the uninstaller copies itself away and finishes after it returns,
+  # so its end is waited for. The entry in «Программы и компоненты» is read back too.
+  windows_folder() { winepath -u "$(wine cmd /c "echo $1" | tr -d '\r')"; }
   check_installer() {
-    echo "-- installer"
-    local programs folder menu
-    programs=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%\Programs' | tr -d '\r')")
-    folder="$programs/Целитор"
-    menu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%\Microsoft\Windows\Start Menu\Programs' | tr -d '\r')")
-    if ! wine "$installer" /S || [ ! -f "$folder/tsldemo.exe" ] || [ ! -f "$menu/Целитор.lnk" ] ||
+    local mode=$1 option=$2 folder=$3/Целитор menu=$4/Целитор.lnk desktop=$5/Целитор.lnk
+    local key="$6\Software\Microsoft\Windows\CurrentVersion\Uninstall\tsldemo" value size
+    echo "-- installer, $mode"
+    if ! wine "$installer" /S $option || [ ! -f "$folder/tsldemo.exe" ] || [ ! -f "$menu" ] ||
+      [ ! -f "$desktop" ] ||
       [ "$(cd "$folder" && find . | sort)" != "$( (cd "$stage" && find .; echo ./uninstall.exe) | sort)" ]; then
-      echo "the installer did not install the program's folder and its shortcut" >&2
-      failed+=(installer)
+      echo "the installer ($mode) did not install the program's folder and its shortcuts" >&2
+      failed+=("installer-$mode")
       return
+    fi
+    for value in DisplayName DisplayVersion Publisher DisplayIcon InstallLocation UninstallString \
+      QuietUninstallString URLInfoAbout HelpLink EstimatedSize; do
+      if ! wine reg query "$key" /v "$value" >/dev/null 2>&1; then
+        echo "the uninstall entry ($mode) has no $value" >&2
+        failed+=("entry-$mode")
+      fi
+    done
+    # In KiB, within a tenth of what the folder holds.
+    size=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '/EstimatedSize/ { print $3 }')
+    size=$((${size:-0}))
+    if [ $((size * 10)) -lt $(($(du -sk --apparent-size "$folder" | cut -f1) * 9)) ]; then
+      echo "the uninstall entry ($mode) gives the size $size KiB" >&2
+      failed+=("size-$mode")
     fi
     wine "$folder/uninstall.exe" /S
     local waited=0
-    while { [ -e "$folder" ] || [ -e "$menu/Целитор.lnk" ]; } && [ $waited -lt 120 ]; do
+    while { [ -e "$folder" ] || [ -e "$menu" ] || [ -e "$desktop" ]; } && [ $waited -lt 120 ]; do
       sleep 0.5
       waited=$((waited + 1))
     done
-    if [ -e "$folder" ] || [ -e "$menu/Целитор.lnk" ]; then
-      echo "the uninstaller left files behind" >&2
-      failed+=(uninstaller)
+    if [ -e "$folder" ] || [ -e "$menu" ] || [ -e "$desktop" ] ||
+      wine reg query "$key" >/dev/null 2>&1; then
+      echo "the uninstaller ($mode) left files or its entry behind" >&2
+      failed+=("uninstaller-$mode")
     else
       echo "installed and uninstalled silently"
     fi
@@ -507,7 +530,12 @@ if [ $run_tests -eq 1 ]; then
   mkdir -p "$shots"
   timeout 600 /usr/bin/python3 tests/desktop/wine_smoke.py "$stage/tsldemo.exe" "$shots" ||
     failed+=(program)
-  check_installer
+  check_installer "for this user" "" "$(windows_folder '%LOCALAPPDATA%\Programs')" \
+    "$(windows_folder '%APPDATA%\Microsoft\Windows\Start Menu\Programs')" \
+    "$(windows_folder '%USERPROFILE%\Desktop')" HKCU
+  check_installer "for every user" /AllUsers "$(windows_folder '%ProgramFiles%')" \
+    "$(windows_folder '%ProgramData%\Microsoft\Windows\Start Menu\Programs')" \
+    "$(windows_folder '%PUBLIC%\Desktop')" HKLM
   elapsed "tests under Wine" $start
   if [ ${#failed[@]} -ne 0 ]; then
     echo "Failed under Wine: ${failed[*]}" >&2
