@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "fixer.h"
 #include "knowledge_files.h"
+#include "native_path.h"
 #include "own_executable.h"
 #include "report.h"
 #include "utf8_path.h"
@@ -21,6 +22,22 @@ constexpr char kProgram[] = "tsldemo-check";
 int UsageError(std::ostream& err, const std::string& message) {
     err << kProgram << ": " << message << "\nПодробнее: " << kProgram << " --help\n";
     return kExitUsage;
+}
+
+// On Windows a quoted name that ends in "\" reaches the program with a quote at its end
+// instead: the backslash escapes the closing quote, so "Моя база\" arrives as Моя база".
+std::string FolderNotFound(const std::string& shown) {
+    std::string message = "папка «" + shown + "» не найдена";
+    if constexpr (std::filesystem::path::preferred_separator == L'\\') {
+        if (shown.size() > 1 && shown.back() == '"') {
+            const std::string meant = shown.substr(0, shown.size() - 1);
+            message +=
+                ": похоже, имя было в кавычках и кончалось на «\\», а «\\» перед кавычкой "
+                "командная строка читает как саму кавычку; напишите \"" +
+                meant + "\" или \"" + meant + "\\\\\"";
+        }
+    }
+    return message;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -168,11 +185,12 @@ int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         return UsageError(
             err, folders.empty() ? "не удалось определить папку программы" : "пустое имя папки");
     }
+    const std::string shown = NativeSeparators(folder);
     if (folder.back() != '/') folder += '/';
     const std::u16string programDir = dialogue::FromUtf8(folder);
-    if (!IsDirectory(folder)) return UsageError(err, "папка «" + folder + "» не найдена");
+    if (!IsDirectory(folder)) return UsageError(err, FolderNotFound(shown));
     if (!IsDirectory(dialogue::ToUtf8(dialogue::KnowledgeFolder(programDir)))) {
-        return UsageError(err, "в папке «" + folder + "» нет папки mem с файлами базы знаний");
+        return UsageError(err, "в папке «" + shown + "» нет папки mem с файлами базы знаний");
     }
 
     bool fixFailed = false;

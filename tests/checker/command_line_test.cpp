@@ -18,17 +18,17 @@ using namespace checker_testing;
 
 // Each kind once, where the fixture's generator puts it.
 const std::set<std::tuple<std::string, std::size_t, std::string>> kFixtureFindings = {
-    {"mem/г", 2, "case-duplicate"},
-    {"mem/г", 3, "blank-at-bar"},
-    {"mem/г", 4, "shadowed"},
-    {"mem/г", 6, "missing-page"},
-    {"mem/г", 7, "no-bar"},
-    {"mem/г", 10, "empty-question"},
-    {"mem/г", 11, "wrong-file"},
-    {"mem/д", 2, "after-nul"},
-    {"mem/к", 0, "undecodable"},
-    {"mem/ь", 2, "fallback-has-own-file"},
-    {"mem/заметки.txt", 0, "unused-file"},
+    {Shown("mem/г"), 2, "case-duplicate"},
+    {Shown("mem/г"), 3, "blank-at-bar"},
+    {Shown("mem/г"), 4, "shadowed"},
+    {Shown("mem/г"), 6, "missing-page"},
+    {Shown("mem/г"), 7, "no-bar"},
+    {Shown("mem/г"), 10, "empty-question"},
+    {Shown("mem/г"), 11, "wrong-file"},
+    {Shown("mem/д"), 2, "after-nul"},
+    {Shown("mem/к"), 0, "undecodable"},
+    {Shown("mem/ь"), 2, "fallback-has-own-file"},
+    {Shown("mem/заметки.txt"), 0, "unused-file"},
 };
 
 TEST(CheckerProgram, FixtureReportsEachKindWhereItIs) {
@@ -59,11 +59,12 @@ TEST(CheckerProgram, FixtureReportsEachKindWhereItIs) {
         previous = {file, number};
     }
     EXPECT_EQ(seen, kFixtureFindings) << run.out;
-    EXPECT_NE(run.out.find("mem/г:3: blank-at-bar: "), std::string::npos);
+    EXPECT_NE(run.out.find(Shown("mem/г:3: blank-at-bar: ")), std::string::npos);
     EXPECT_NE(run.out.find("«грипп\\t|Пейте больше и отдыхайте.»"), std::string::npos) << run.out;
     EXPECT_NE(
         run.out.find(
-            "mem/к: undecodable: программа не сможет прочесть файл и покажет ошибку "
+            Shown("mem/к") +
+            ": undecodable: программа не сможет прочесть файл и покажет ошибку "
             "«No mapping for the Unicode character exists in the target multi-byte code page.»"),
         std::string::npos)
         << run.out;
@@ -278,12 +279,13 @@ TEST(CheckerProgram, FixRepairsEachMechanicalMistakeAndTheCheckComesOutClean) {
     const ProgramRun fix = RunChecker({"--fix", dir});
     EXPECT_EQ(fix.status, checker::kExitClean) << fix.out << fix.err;
     const std::vector<std::string> want = {
-        "mem/г:2: убраны пробелы перед «|»: «грипп|Пейте больше и отдыхайте.»",
-        "mem/г:3: перенесена в mem/д:2: «дыхание|Дышите ровно.»",
-        "mem/г:4: перенесена в mem/ь:2: «ягода|Ешьте по горсти в день.»",
-        "mem/м: добавлена метка UTF-8",
-        "mem/м:2: перенесена в mem/г:3: «горчичник|Не ставьте на ночь.»",
-        "mem/ь:2: перенесена в mem/г:4, пробелы перед «|» убраны: «головокружение|Присядьте.»",
+        Shown("mem/г:2: убраны пробелы перед «|»: «грипп|Пейте больше и отдыхайте.»"),
+        Shown("mem/г:3: перенесена в mem/д:2: «дыхание|Дышите ровно.»"),
+        Shown("mem/г:4: перенесена в mem/ь:2: «ягода|Ешьте по горсти в день.»"),
+        Shown("mem/м: добавлена метка UTF-8"),
+        Shown("mem/м:2: перенесена в mem/г:3: «горчичник|Не ставьте на ночь.»"),
+        Shown(
+            "mem/ь:2: перенесена в mem/г:4, пробелы перед «|» убраны: «головокружение|Присядьте.»"),
         "Исправлений: 6, оставлено как есть: 0. Записано файлов: 4.",
         "Замечаний нет. Проверено файлов: 4, строк: 9.",
     };
@@ -312,7 +314,8 @@ TEST(CheckerProgram, FixBesideJsonListsTheRepairsInTheErrorStream) {
     const ProgramRun run = RunChecker({"--json", "--fix", folder.RootPath()});
     EXPECT_EQ(run.status, checker::kExitClean);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("mem/г:1: убраны пробелы перед «|»"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Shown("mem/г:1: убраны пробелы перед «|»")), std::string::npos)
+        << run.err;
 }
 
 TEST(RunChecker, ReportThatCannotBeWrittenIsNoUsageError) {
