@@ -380,6 +380,12 @@ done
 # Qt's own texts in Russian; the translation files are the same on every system.
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 cp packaging/windows/qt.conf "$stage/"
+# Free fonts with the metrics of those the windows ask for, loaded where the system lacks
+# them (Arial Narrow on most Windows machines).
+mkdir -p "$stage/fonts"
+for font in LiberationSerif LiberationSansNarrow LiberationSans; do
+  cp /usr/share/fonts/truetype/liberation/$font-{Regular,Bold}.ttf "$stage/fonts/"
+done
 
 # The other authors' licences, and which sources each library was built from (the LGPL asks
 # for both). Debian's copyright files list the licences of every part of Qt and of the GCC
@@ -388,6 +394,8 @@ licenses=$stage/licenses
 mkdir -p "$licenses"
 cp /usr/share/common-licenses/LGPL-3 "$licenses/LGPL-3.0.txt"
 cp /usr/share/common-licenses/GPL-3 "$licenses/GPL-3.0.txt"
+cp /usr/share/common-licenses/GPL-2 "$licenses/GPL-2.0.txt"
+cp /usr/share/doc/fonts-liberation/copyright "$licenses/Liberation.txt"
 cp /usr/share/doc/libqt6core6/copyright "$licenses/Qt.txt"
 cp "$cache/icu-$icu_version"/share/icu/*/LICENSE "$licenses/ICU.txt"
 cp "$cache/sqlite3-$sqlite_version/share/doc/sqlite3/copyright" "$licenses/SQLite.txt"
@@ -400,6 +408,7 @@ sed -e "s|@QT_VERSION@|$qt_version|g; s|@ICU_VERSION@|$icu_version|g" \
   -e "s|@GCC_SOURCE@|$(source_of gcc-mingw-w64-x86-64-posix-runtime)|g" \
   -e "s|@MINGW_SOURCE@|$(source_of mingw-w64-x86-64-dev)|g" \
   -e "s|@QT_TRANSLATIONS_SOURCE@|$(source_of qt6-translations-l10n)|g" \
+  -e "s|@LIBERATION_SOURCE@|$(source_of fonts-liberation)|g" \
   packaging/windows/licenses.txt.in >"$licenses/README.txt"
 # Notepad before Windows 10 breaks lines only at CR LF and takes UTF-8 only by its mark.
 for file in "$licenses"/*.txt; do
@@ -521,7 +530,8 @@ if [ $run_tests -eq 1 ]; then
   run_suite core_tests --gtest_brief=1
   run_suite untrusted_file_tests --gtest_brief=1
   run_suite checker_tests --gtest_brief=1
-  for suite in test_article test_unit1 test_htview test_mesager test_qt_translations test_desktop_files; do
+  for suite in test_article test_unit1 test_htview test_mesager test_fonts test_qt_translations \
+    test_desktop_files; do
     run_qt_suite "$suite"
   done
   # The program itself, asked the sample question by real keystrokes.
