@@ -18,17 +18,17 @@ using namespace checker_testing;
 
 // Each kind once, where the fixture's generator puts it.
 const std::set<std::tuple<std::string, std::size_t, std::string>> kFixtureFindings = {
-    {Shown("mem/г"), 2, "case-duplicate"},
-    {Shown("mem/г"), 3, "blank-at-bar"},
-    {Shown("mem/г"), 4, "shadowed"},
-    {Shown("mem/г"), 6, "missing-page"},
-    {Shown("mem/г"), 7, "no-bar"},
-    {Shown("mem/г"), 10, "empty-question"},
-    {Shown("mem/г"), 11, "wrong-file"},
-    {Shown("mem/д"), 2, "after-nul"},
-    {Shown("mem/к"), 0, "undecodable"},
-    {Shown("mem/ь"), 2, "fallback-has-own-file"},
-    {Shown("mem/заметки.txt"), 0, "unused-file"},
+    {"mem/г", 2, "case-duplicate"},
+    {"mem/г", 3, "blank-at-bar"},
+    {"mem/г", 4, "shadowed"},
+    {"mem/г", 6, "missing-page"},
+    {"mem/г", 7, "no-bar"},
+    {"mem/г", 10, "empty-question"},
+    {"mem/г", 11, "wrong-file"},
+    {"mem/д", 2, "after-nul"},
+    {"mem/к", 0, "undecodable"},
+    {"mem/ь", 2, "fallback-has-own-file"},
+    {"mem/заметки.txt", 0, "unused-file"},
 };
 
 TEST(CheckerProgram, FixtureReportsEachKindWhereItIs) {
@@ -58,7 +58,10 @@ TEST(CheckerProgram, FixtureReportsEachKindWhereItIs) {
         EXPECT_LE(previous, std::make_tuple(file, number)) << "out of order: " << line;
         previous = {file, number};
     }
-    EXPECT_EQ(seen, kFixtureFindings) << run.out;
+    // The text report names the files as the system writes them.
+    std::set<std::tuple<std::string, std::size_t, std::string>> shown;
+    for (const auto& [file, line, kind] : kFixtureFindings) shown.emplace(Shown(file), line, kind);
+    EXPECT_EQ(seen, shown) << run.out;
     EXPECT_NE(run.out.find(Shown("mem/г:3: blank-at-bar: ")), std::string::npos);
     EXPECT_NE(run.out.find("«грипп\\t|Пейте больше и отдыхайте.»"), std::string::npos) << run.out;
     EXPECT_NE(
