@@ -12,7 +12,7 @@ namespace {
 
 struct Fallback {
     QString family;
-    // Tried in turn; the last one is shipped with the program in these files.
+    // Tried in turn; the last one is shipped with the program in these files, if any.
     QStringList substitutes;
     QStringList files;
 };
@@ -37,6 +37,24 @@ const QList<Fallback>& Fallbacks() {
         {QStringLiteral("MS Shell Dlg"),
          {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")},
          {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf")}},
+        // The generic families of the articles' style sheets, and the viewer's family for
+        // <pre> and <code>; Linux resolves them through fontconfig before any of these.
+        {QStringLiteral("sans-serif"),
+         {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"),
+          QStringLiteral("Liberation Sans")},
+         {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf")}},
+        {QStringLiteral("serif"),
+         {QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif"),
+          QStringLiteral("Liberation Serif")},
+         {QStringLiteral("LiberationSerif-Regular.ttf"),
+          QStringLiteral("LiberationSerif-Bold.ttf")}},
+        {QStringLiteral("monospace"),
+         {QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+          QStringLiteral("Liberation Mono")},
+         {}},
+        {QStringLiteral("Courier New"),
+         {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")},
+         {}},
     };
     return fallbacks;
 }

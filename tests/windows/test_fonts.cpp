@@ -36,6 +36,15 @@ private slots:
         QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << sans;
         QTest::newRow("MS Shell Dlg 2") << QStringLiteral("MS Shell Dlg 2")
                                         << (sans + QStringList{QStringLiteral("MS Shell Dlg 2")});
+        // What the articles' style sheets ask for.
+        QTest::newRow("sans-serif")
+            << QStringLiteral("sans-serif")
+            << QStringList{QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"),
+                           QStringLiteral("Liberation Sans")};
+        QTest::newRow("serif") << QStringLiteral("serif")
+                               << QStringList{QStringLiteral("Times New Roman"),
+                                              QStringLiteral("DejaVu Serif"),
+                                              QStringLiteral("Liberation Serif")};
     }
     void requestedFamilyIsItselfOrItsFallback() {
         QFETCH(QString, family);
