@@ -7,6 +7,7 @@
 #include "checker.h"
 #include "fixer.h"
 #include "knowledge_files.h"
+#include "native_path.h"
 #include "own_executable.h"
 #include "planned_repairs.h"
 #include "report.h"
@@ -22,6 +23,22 @@ constexpr char kProgram[] = "tsldemo-check";
 int UsageError(std::ostream& err, const std::string& message) {
     err << kProgram << ": " << message << "\nПодробнее: " << kProgram << " --help\n";
     return kExitUsage;
+}
+
+// On Windows a quoted name that ends in "\" reaches the program with a quote at its end
+// instead: the backslash escapes the closing quote, so "Моя база\" arrives as Моя база".
+std::string FolderNotFound(const std::string& shown) {
+    std::string message = "папка «" + shown + "» не найдена";
+    if constexpr (std::filesystem::path::preferred_separator == L'\\') {
+        if (shown.size() > 1 && shown.back() == '"') {
+            const std::string meant = shown.substr(0, shown.size() - 1);
+            message +=
+                ": похоже, имя было в кавычках и кончалось на «\\», а «\\» перед кавычкой "
+                "командная строка читает как саму кавычку; напишите \"" +
+                meant + "\" или \"" + meant + "\\\\\"";
+        }
+    }
+    return message;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -173,11 +190,12 @@ int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         return UsageError(
             err, folders.empty() ? "не удалось определить папку программы" : "пустое имя папки");
     }
+    const std::string shown = NativeSeparators(folder);
     if (folder.back() != '/') folder += '/';
     const std::u16string programDir = dialogue::FromUtf8(folder);
-    if (!IsDirectory(folder)) return UsageError(err, "папка «" + folder + "» не найдена");
+    if (!IsDirectory(folder)) return UsageError(err, FolderNotFound(shown));
     if (!IsDirectory(dialogue::ToUtf8(dialogue::KnowledgeFolder(programDir)))) {
-        std::string message = "в папке «" + folder + "» нет папки mem с файлами базы знаний";
+        std::string message = "в папке «" + shown + "» нет папки mem с файлами базы знаний";
         // The knowledge files' own folder given for the folder that holds it.
         const std::filesystem::path given = platform::PathFromUtf8(folder).parent_path();
         if (given.filename() == "mem") {

@@ -5,6 +5,8 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include "errors.h"
+#include "native_path.h"
 #include "shortened_text.h"
 #include "utf8_text.h"
 
@@ -163,7 +165,7 @@ std::string JsonString(std::u16string_view text) {
 std::string JsonString(std::string_view utf8) { return JsonString(dialogue::FromUtf8(utf8)); }
 
 std::string FormatText(const Finding& finding) {
-    std::string out = VisibleText(dialogue::FromUtf8(finding.file));
+    std::string out = VisibleText(dialogue::FromUtf8(NativeSeparators(finding.file)));
     if (finding.line > 0) {
         out += ':';
         out += std::to_string(finding.line);
@@ -205,7 +207,7 @@ std::string FormatJson(const Finding& finding) {
 }
 
 std::string FormatChange(const FixChange& change) {
-    std::string out = VisibleText(dialogue::FromUtf8(change.file));
+    std::string out = VisibleText(dialogue::FromUtf8(NativeSeparators(change.file)));
     if (change.line > 0) out += ':' + std::to_string(change.line);
     out += ": ";
     using Action = FixChange::Action;
@@ -220,8 +222,8 @@ std::string FormatChange(const FixChange& change) {
         out += "убраны пробелы перед «|»";
         break;
     case Action::Move:
-        out += "перенесена в " + VisibleText(dialogue::FromUtf8(change.target)) + ':' +
-               std::to_string(change.targetLine);
+        out += "перенесена в " + VisibleText(dialogue::FromUtf8(NativeSeparators(change.target))) +
+               ':' + std::to_string(change.targetLine);
         if (change.alreadyThere) out += ", где такая же строка уже стоит";
         if (change.blanksRemoved) out += ", пробелы перед «|» убраны";
         break;

@@ -8,7 +8,8 @@
 
 namespace checker {
 
-// "file:line: kind: message: «text»"; the line number is left out for a whole file.
+// "file:line: kind: message: «text»"; the line number is left out for a whole file, and the
+// file is named with the system's separator ("mem\г" on Windows; JSON keeps "/").
 // Control characters are shown escaped so that a finding always stays one line, and a
 // long text is shortened.
 std::string FormatText(const Finding& finding);

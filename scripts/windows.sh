@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 64-bit Windows from a fresh clone, with Debian's MinGW-w64.
-# Qt and ICU for Windows are not packaged, so their Debian source packages (and
-# GoogleTest's) are fetched with a sources list of our own and built once into
+# Qt and ICU for Windows are not packaged, so their Debian source packages (and those of
+# GoogleTest, SQLite and Snowball) are fetched with a sources list of our own and built once into
 # ~/.cache/tsldemo-windows/<name>-<version>, which later runs reuse. Then the project is
 # built with the windows preset, packed into a zip and an installer.
 #
@@ -9,8 +9,13 @@
 #   scripts/windows.sh --test       ... and every suite under Wine, the program itself
 #                                   under Wine and Xvfb, and the installer
 #   scripts/windows.sh --deps-only  only the libraries in the cache
-#   --if-cached                     with any of these: do nothing (and say so) unless the
-#                                   libraries are in the cache already
+#   --if-cached                     with any of these: use the versions of ICU, qtbase and
+#                                   GoogleTest the cache holds, and do nothing (and say so)
+#                                   when it holds none
+#
+# A cache without those three takes them from ../shared/windows-cache/libraries.tar.xz
+# beside the clone (or $TSL_WINDOWS_LIBRARIES) when that exists: the same folders, already
+# built by this script, which spares a new machine its longest step.
 #
 # The last lines printed are the paths of what it made.
 set -euo pipefail
@@ -72,12 +77,16 @@ source_version() {
     version=$(apt-cache "${apt_opts[@]}" showsrc "$package" 2>/dev/null |
       awk '/^Version:/ { print $2 }' | sort -V | tail -n 1)
   fi
-  if [ -z "$version" ]; then
-    version=$(find "$cache" -maxdepth 2 -name .complete -path "*/$package-*" 2>/dev/null |
-      sed "s|.*/$package-||; s|/.complete||" | sort -V | tail -n 1)
-  fi
+  [ -n "$version" ] || version=$(cached_version "$package")
   [ -n "$version" ] || { echo "Cannot find the source package $package." >&2; exit 1; }
   echo "$version"
+}
+
+# The newest version of a library the cache holds complete, or nothing.
+cached_version() {
+  local package=$1
+  find "$cache" -mindepth 2 -maxdepth 2 -name .complete -path "$cache/$package-[0-9]*" 2>/dev/null |
+    sed "s|^$cache/$package-||; s|/.complete\$||" | sort -V | tail -n 1
 }
 
 # Unpacks the source package (with Debian's patches) into $cache/src/<name>-<version>.
@@ -185,28 +194,139 @@ build_googletest() {
   elapsed GoogleTest $start
 }
 
-icu_version=$(source_version icu)
-qt_version=$(source_version qt6-base)
-googletest_version=$(source_version googletest)
+# --- SQLite and Snowball ----------------------------------------------------------------
+# Two small libraries linked in statically, built on every new machine (a few minutes).
+# Debian's sqlite3 is SQLite's full tree: its amalgamation is made here with this machine's
+# compiler and tclsh, then compiled for Windows with full-text search (FTS5).
+build_sqlite() {
+  local version=$1 src=$cache/src/sqlite3-$1 prefix=$cache/sqlite3-$1 start=$SECONDS
+  [ -f "$prefix/.complete" ] && return 0
+  fetch_source sqlite3 "$version"
+  echo "== SQLite $version for Windows"
+  local build=$cache/build/sqlite3-$version
+  rm -rf "$build" "$prefix"
+  mkdir -p "$build" "$prefix/include" "$prefix/lib"
+  (cd "$build" && "${niced[@]}" "$src/configure" --disable-tcl --disable-readline >configure.log 2>&1 &&
+    "${niced[@]}" make sqlite3.c >make.log 2>&1 &&
+    "${niced[@]}" $triplet-gcc-posix -O2 -DSQLITE_ENABLE_FTS5 -DSQLITE_THREADSAFE=1 \
+      -c sqlite3.c -o sqlite3.o &&
+    $triplet-gcc-ar-posix rcs "$prefix/lib/libsqlite3.a" sqlite3.o) ||
+    { tail -n 20 "$build"/*.log; exit 1; }
+  cp "$build/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/"
+  mkdir -p "$prefix/share/doc/sqlite3"
+  cp "$src/debian/copyright" "$prefix/share/doc/sqlite3/"
+  touch "$prefix/.complete"
+  elapsed SQLite $start
+}
+
+# Snowball's compiler is built for this machine and writes the stemmers' C sources, which
+# are then compiled for Windows: every stemmer, UTF-8 among the encodings of each.
+build_snowball() {
+  local version=$1 src=$cache/src/snowball-$1 prefix=$cache/snowball-$1 start=$SECONDS
+  [ -f "$prefix/.complete" ] && return 0
+  fetch_source snowball "$version"
+  echo "== Snowball $version for Windows"
+  local build=$cache/build/snowball-$version
+  rm -rf "$build" "$prefix"
+  mkdir -p "$(dirname "$build")" "$prefix/include" "$prefix/lib"
+  cp -r "$src" "$build"
+  (cd "$build" && "${niced[@]}" make snowball >make.log 2>&1 &&
+    "${niced[@]}" make -j "$jobs" libstemmer.a CC=$triplet-gcc-posix AR=$triplet-gcc-ar-posix \
+      >>make.log 2>&1) || { tail -n 20 "$build/make.log"; exit 1; }
+  cp "$build/libstemmer.a" "$prefix/lib/"
+  cp "$build/include/libstemmer.h" "$prefix/include/"
+  mkdir -p "$prefix/share/doc/snowball"
+  cp "$src/COPYING" "$prefix/share/doc/snowball/"
+  touch "$prefix/.complete"
+  elapsed Snowball $start
+}
+
+# --- the libraries already built -------------------------------------------------------
+shared_libraries=${TSL_WINDOWS_LIBRARIES:-$(dirname "$root")/shared/windows-cache/libraries.tar.xz}
+large_libraries=(icu qt6-base googletest)
+
+# Unpacks from the shared archive the libraries the cache has no version of. The archive is
+# checked first: nothing but one folder per library, each with its .complete mark. It is
+# unpacked beside the cache and moved in, so that a stopped run leaves no half a library.
+unpack_shared_libraries() {
+  [ -f "$shared_libraries" ] || return 0
+  local missing=() package
+  for package in "${large_libraries[@]}"; do
+    [ -n "$(cached_version "$package")" ] || missing+=("$package")
+  done
+  [ ${#missing[@]} -ne 0 ] || return 0
+  local start=$SECONDS entries folders folder
+  echo "== unpacking ${missing[*]} from $shared_libraries"
+  entries=$(tar -tJf "$shared_libraries") || { echo "Cannot read $shared_libraries." >&2; exit 1; }
+  folders=$(cut -d/ -f1 <<<"$entries" | sort -u)
+  for folder in $folders; do
+    if ! grep -qE '^(icu|qt6-base|googletest)-[0-9][0-9A-Za-z.+~]*(-[0-9A-Za-z.+~]+)?$' <<<"$folder"; then
+      echo "$shared_libraries holds $folder, which is none of ICU, qtbase and GoogleTest." >&2
+      exit 1
+    fi
+  done
+  if grep -qE '(^|/)\.\.(/|$)|^/' <<<"$entries"; then
+    echo "$shared_libraries holds a path outside its folders." >&2
+    exit 1
+  fi
+  local unpacking=$cache/unpacking wanted=()
+  for package in "${missing[@]}"; do
+    folder=$(grep -E "^$package-[0-9]" <<<"$folders" | sort -V | tail -n 1 || true)
+    if [ -z "$folder" ] || ! grep -qxF "$folder/.complete" <<<"$entries"; then
+      echo "$shared_libraries holds no complete $package." >&2
+      continue
+    fi
+    wanted+=("$folder")
+  done
+  [ ${#wanted[@]} -ne 0 ] || return 0
+  rm -rf "$unpacking"
+  mkdir -p "$unpacking"
+  tar -xJf "$shared_libraries" -C "$unpacking" --no-same-owner "${wanted[@]}"
+  for folder in "${wanted[@]}"; do
+    rm -rf "${cache:?}/$folder"
+    mv "$unpacking/$folder" "$cache/$folder"
+  done
+  rm -rf "$unpacking"
+  elapsed "unpacking" $start
+}
+
+unpack_shared_libraries
 if [ $if_cached -eq 1 ]; then
-  for part in icu-$icu_version qt6-base-$qt_version googletest-$googletest_version; do
-    if [ ! -f "$cache/$part/.complete" ]; then
-      echo "The Windows build is skipped: $part is not in $cache yet (scripts/windows.sh builds it once)."
+  # The versions the cache holds, even where the archive offers newer ones: a new Debian
+  # revision is not worth an hour of CI.
+  for package in "${large_libraries[@]}"; do
+    if [ -z "$(cached_version "$package")" ]; then
+      echo "The Windows build is skipped: no $package in $cache yet (scripts/windows.sh builds it once;" \
+        "../shared/windows-cache/libraries.tar.xz beside the clone spares that)."
       exit 0
     fi
   done
+  icu_version=$(cached_version icu)
+  qt_version=$(cached_version qt6-base)
+  googletest_version=$(cached_version googletest)
+else
+  icu_version=$(source_version icu)
+  qt_version=$(source_version qt6-base)
+  googletest_version=$(source_version googletest)
 fi
+# SQLite and Snowball are cheap to build, so even --if-cached takes the archive's newest.
+sqlite_version=$(source_version sqlite3)
+snowball_version=$(source_version snowball)
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev xvfb xauth xdotool \
-  openbox imagemagick python3
+  openbox imagemagick python3 tcl
 build_icu "$icu_version"
 build_googletest "$googletest_version"
 build_qt "$qt_version"
-prefixes="$cache/icu-$icu_version;$cache/qt6-base-$qt_version;$cache/googletest-$googletest_version"
+build_sqlite "$sqlite_version"
+build_snowball "$snowball_version"
+prefix_list=(
+  "$cache/icu-$icu_version" "$cache/qt6-base-$qt_version" "$cache/googletest-$googletest_version"
+  "$cache/sqlite3-$sqlite_version" "$cache/snowball-$snowball_version"
+)
+prefixes=$(IFS=';'; echo "${prefix_list[*]}")
 
 if [ $deps_only -eq 1 ]; then
-  echo "$cache/icu-$icu_version"
-  echo "$cache/qt6-base-$qt_version"
-  echo "$cache/googletest-$googletest_version"
+  printf '%s\n' "${prefix_list[@]}"
   exit 0
 fi
 
@@ -260,6 +380,41 @@ done
 # Qt's own texts in Russian; the translation files are the same on every system.
 cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 cp packaging/windows/qt.conf "$stage/"
+# Free fonts with the metrics of those the windows ask for, loaded where the system lacks
+# them (Arial Narrow on most Windows machines).
+mkdir -p "$stage/fonts"
+for font in LiberationSerif LiberationSansNarrow LiberationSans; do
+  cp /usr/share/fonts/truetype/liberation/$font-{Regular,Bold}.ttf "$stage/fonts/"
+done
+
+# The other authors' licences, and which sources each library was built from (the LGPL asks
+# for both). Debian's copyright files list the licences of every part of Qt and of the GCC
+# and MinGW-w64 runtimes; the installed ones belong to the same source packages.
+licenses=$stage/licenses
+mkdir -p "$licenses"
+cp /usr/share/common-licenses/LGPL-3 "$licenses/LGPL-3.0.txt"
+cp /usr/share/common-licenses/GPL-3 "$licenses/GPL-3.0.txt"
+cp /usr/share/common-licenses/GPL-2 "$licenses/GPL-2.0.txt"
+cp /usr/share/doc/fonts-liberation/copyright "$licenses/Liberation.txt"
+cp /usr/share/doc/libqt6core6/copyright "$licenses/Qt.txt"
+cp "$cache/icu-$icu_version"/share/icu/*/LICENSE "$licenses/ICU.txt"
+cp "$cache/sqlite3-$sqlite_version/share/doc/sqlite3/copyright" "$licenses/SQLite.txt"
+cp "$cache/snowball-$snowball_version/share/doc/snowball/COPYING" "$licenses/Snowball.txt"
+cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licenses/GCC.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licenses/MinGW-w64.txt"
+source_of() { dpkg-query -W -f '${source:Package}, версия ${source:Version}' "$1"; }
+sed -e "s|@QT_VERSION@|$qt_version|g; s|@ICU_VERSION@|$icu_version|g" \
+  -e "s|@SQLITE_VERSION@|$sqlite_version|g; s|@SNOWBALL_VERSION@|$snowball_version|g" \
+  -e "s|@GCC_SOURCE@|$(source_of gcc-mingw-w64-x86-64-posix-runtime)|g" \
+  -e "s|@MINGW_SOURCE@|$(source_of mingw-w64-x86-64-dev)|g" \
+  -e "s|@QT_TRANSLATIONS_SOURCE@|$(source_of qt6-translations-l10n)|g" \
+  -e "s|@LIBERATION_SOURCE@|$(source_of fonts-liberation)|g" \
+  packaging/windows/licenses.txt.in >"$licenses/README.txt"
+# Notepad before Windows 10 breaks lines only at CR LF and takes UTF-8 only by its mark.
+for file in "$licenses"/*.txt; do
+  { printf '\xEF\xBB\xBF'; sed 's/\r*$/\r/' "$file"; } >"$file.new"
+  mv "$file.new" "$file"
+done
 $triplet-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
 version=$(sed -n 's/^project(tsldemo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -284,17 +439,24 @@ installer=$build/tsldemo-$version-windows-x64.exe
   awk '{ print "  Delete \"$INSTDIR\\" $0 "\"" }'
  cd "$stage" && find . -mindepth 1 -type d | sed 's|^\./||; s|/|\\|g' | sort -r |
   awk '{ print "  RMDir \"$INSTDIR\\" $0 "\"" }') >"$build/installed_files.nsh"
+# The welcome and finish pages' picture: the icon on the main window's colour, with the name.
+convert -size 164x314 gradient:'#c0dcc0'-'#ffffff' \
+  \( packaging/icons/128/org.celitor.tsldemo.png \) -gravity north -geometry +0+56 -composite \
+  -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -pointsize 19 -fill '#0a5a5a' \
+  -annotate +0+200 'Целитор' "BMP3:$build/installer.bmp"
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
   -DFILE_LIST="$build/installed_files.nsh" -DOUTFILE="$installer" \
-  -DICON="$root/packaging/windows/tsldemo.ico" packaging/windows/installer.nsi
+  -DICON="$root/packaging/windows/tsldemo.ico" -DBITMAP="$build/installer.bmp" \
+  packaging/windows/installer.nsi
 
 # --- tests under Wine -----------------------------------------------------------------
 if [ $run_tests -eq 1 ]; then
   start=$SECONDS
   echo "== tests under Wine"
   # A Wine prefix of our own; Wine passes no variable whose name begins with QT_, so the
-  # platform is given on the command line.
-  export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # platform is given on the command line. Without winemenubuilder the installer's shortcuts
+  # stay in the prefix rather than turning into this machine's menu entries.
+  export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # The test executables find the DLLs where they were built.
   WINEPATH="$(printf '%s;' "${dll_dirs[@]}" | sed 's|/|\\|g; s#\(^\|;\)\\#\1Z:\\#g')"
   export WINEPATH
@@ -322,29 +484,45 @@ if [ $run_tests -eq 1 ]; then
     if [ -f "$log" ]; then grep -v '^PASS \|^QDEBUG\|^QINFO' "$log" | tr -d '\r'; else echo "no log"; fi
     elapsed "$name" "$suite_start"
   }
-  # A silent install for this user, then a silent uninstall, which must leave nothing: the
-  # uninstaller copies itself away and finishes after it returns, so its end is waited for.
+  # A silent install (for this user, then for every user) and a silent uninstall, which
+  # must leave nothing: the uninstaller copies itself away and finishes after it returns,
+  # so its end is waited for. The entry in «Программы и компоненты» is read back too.
+  windows_folder() { winepath -u "$(wine cmd /c "echo $1" | tr -d '\r')"; }
   check_installer() {
-    echo "-- installer"
-    local programs folder menu
-    programs=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%\Programs' | tr -d '\r')")
-    folder="$programs/Целитор"
-    menu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%\Microsoft\Windows\Start Menu\Programs' | tr -d '\r')")
-    if ! wine "$installer" /S || [ ! -f "$folder/tsldemo.exe" ] || [ ! -f "$menu/Целитор.lnk" ] ||
+    local mode=$1 option=$2 folder=$3/Целитор menu=$4/Целитор.lnk desktop=$5/Целитор.lnk
+    local key="$6\Software\Microsoft\Windows\CurrentVersion\Uninstall\tsldemo" value size
+    echo "-- installer, $mode"
+    if ! wine "$installer" /S $option || [ ! -f "$folder/tsldemo.exe" ] || [ ! -f "$menu" ] ||
+      [ ! -f "$desktop" ] ||
       [ "$(cd "$folder" && find . | sort)" != "$( (cd "$stage" && find .; echo ./uninstall.exe) | sort)" ]; then
-      echo "the installer did not install the program's folder and its shortcut" >&2
-      failed+=(installer)
+      echo "the installer ($mode) did not install the program's folder and its shortcuts" >&2
+      failed+=("installer-$mode")
       return
+    fi
+    for value in DisplayName DisplayVersion Publisher DisplayIcon InstallLocation UninstallString \
+      QuietUninstallString URLInfoAbout HelpLink EstimatedSize; do
+      if ! wine reg query "$key" /v "$value" >/dev/null 2>&1; then
+        echo "the uninstall entry ($mode) has no $value" >&2
+        failed+=("entry-$mode")
+      fi
+    done
+    # In KiB, within a tenth of what the folder holds.
+    size=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '/EstimatedSize/ { print $3 }')
+    size=$((${size:-0}))
+    if [ $((size * 10)) -lt $(($(du -sk --apparent-size "$folder" | cut -f1) * 9)) ]; then
+      echo "the uninstall entry ($mode) gives the size $size KiB" >&2
+      failed+=("size-$mode")
     fi
     wine "$folder/uninstall.exe" /S
     local waited=0
-    while { [ -e "$folder" ] || [ -e "$menu/Целитор.lnk" ]; } && [ $waited -lt 120 ]; do
+    while { [ -e "$folder" ] || [ -e "$menu" ] || [ -e "$desktop" ]; } && [ $waited -lt 120 ]; do
       sleep 0.5
       waited=$((waited + 1))
     done
-    if [ -e "$folder" ] || [ -e "$menu/Целитор.lnk" ]; then
-      echo "the uninstaller left files behind" >&2
-      failed+=(uninstaller)
+    if [ -e "$folder" ] || [ -e "$menu" ] || [ -e "$desktop" ] ||
+      wine reg query "$key" >/dev/null 2>&1; then
+      echo "the uninstaller ($mode) left files or its entry behind" >&2
+      failed+=("uninstaller-$mode")
     else
       echo "installed and uninstalled silently"
     fi
@@ -352,7 +530,8 @@ if [ $run_tests -eq 1 ]; then
   run_suite core_tests --gtest_brief=1
   run_suite platform_tests --gtest_brief=1
   run_suite checker_tests --gtest_brief=1
-  for suite in test_article test_unit1 test_htview test_mesager test_qt_translations test_desktop_files; do
+  for suite in test_article test_unit1 test_htview test_mesager test_fonts test_qt_translations \
+    test_desktop_files; do
     run_qt_suite "$suite"
   done
   # The program itself, asked the sample question by real keystrokes.
@@ -361,7 +540,12 @@ if [ $run_tests -eq 1 ]; then
   mkdir -p "$shots"
   timeout 600 /usr/bin/python3 tests/desktop/wine_smoke.py "$stage/tsldemo.exe" "$shots" ||
     failed+=(program)
-  check_installer
+  check_installer "for this user" "" "$(windows_folder '%LOCALAPPDATA%\Programs')" \
+    "$(windows_folder '%APPDATA%\Microsoft\Windows\Start Menu\Programs')" \
+    "$(windows_folder '%USERPROFILE%\Desktop')" HKCU
+  check_installer "for every user" /AllUsers "$(windows_folder '%ProgramFiles%')" \
+    "$(windows_folder '%ProgramData%\Microsoft\Windows\Start Menu\Programs')" \
+    "$(windows_folder '%PUBLIC%\Desktop')" HKLM
   elapsed "tests under Wine" $start
   if [ ${#failed[@]} -ne 0 ]; then
     echo "Failed under Wine: ${failed[*]}" >&2

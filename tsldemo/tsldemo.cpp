@@ -12,6 +12,7 @@
 #include "Unit1.h"
 #include "application_title.h"
 #include "display_check.h"
+#include "font_fallbacks.h"
 #include "qt_strings.h"
 #include "rules.h"
 #include "htview.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     // The knowledge base lies beside the executable's real file, so a link to it works.
     const QFileInfo executable(QFileInfo(QApplication::applicationFilePath()).canonicalFilePath());
     const QString programDir = executable.absolutePath() + QLatin1Char('/');
+    // Before any window: their fonts are matched when they are first laid out.
+    windows::InstallFontFallbacks(programDir + QStringLiteral("fonts"));
 
     windows::TForm1 Form1(windows::ToU16(programDir));
     auto* htv = new windows::Thtv(

@@ -26,6 +26,7 @@
 #include "find_bar.h"
 #include "link_policy.h"
 #include "page_address.h"
+#include "pdf_instead.h"
 #include "article_browser.h"
 #include "panel.h"
 #include "window_frame.h"
@@ -281,6 +282,10 @@ void Thtv::Print() {
         // The title names the print job, and the PDF file the dialog offers to save.
         printer.setDocName(wb1->documentTitle());
         printer.setCreator(QApplication::applicationName());
+        if (!PrintDialogLeadsSomewhere()) {
+            if (ChoosePdfInstead(this, printer)) PrintTo(printer);
+            return;
+        }
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
     });

@@ -40,7 +40,8 @@ public:
     // and leaves the view as it was.
     void Navigate(const QUrl& url);
 
-    // Opens the print dialog for the page shown, which can also save it as a PDF file.
+    // Opens the print dialog for the page shown, which can also save it as a PDF file; where
+    // that dialog would offer nothing (no printer on Windows), asks for a PDF file instead.
     void Print();
     // Prints the page shown on printer, set up as the print dialog leaves it.
     void PrintTo(QPrinter& printer) const;

@@ -8,9 +8,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "checker.h"
 #include "fixer.h"
+#include "native_path.h"
 #include "program_folder.h"
 #include "report.h"
 #include "text.h"
@@ -19,6 +21,10 @@
 namespace checker_testing {
 
 using TempFolder = testing_support::ProgramFolder;
+
+// A line of the text report as the system shows it: every "/" in it names a file's folder
+// and becomes "\" on Windows.
+inline std::string Shown(std::string line) { return checker::NativeSeparators(std::move(line)); }
 
 // UTF-8 with its mark: the lines joined by LF.
 inline std::string Utf8File(std::initializer_list<std::string_view> lines) {

@@ -59,12 +59,16 @@ TEST(CheckerProgram, FixtureReportsEachKindWhereItIs) {
         EXPECT_LE(previous, std::make_tuple(file, number)) << "out of order: " << line;
         previous = {file, number};
     }
-    EXPECT_EQ(seen, kFixtureFindings) << run.out;
-    EXPECT_NE(run.out.find("mem/г:3: blank-at-bar: "), std::string::npos);
+    // The text report names the files as the system writes them.
+    std::set<std::tuple<std::string, std::size_t, std::string>> shown;
+    for (const auto& [file, line, kind] : kFixtureFindings) shown.emplace(Shown(file), line, kind);
+    EXPECT_EQ(seen, shown) << run.out;
+    EXPECT_NE(run.out.find(Shown("mem/г:3: blank-at-bar: ")), std::string::npos);
     EXPECT_NE(run.out.find("«грипп\\t|Пейте больше и отдыхайте.»"), std::string::npos) << run.out;
     EXPECT_NE(
         run.out.find(
-            "mem/к: undecodable: программа не сможет прочесть файл и покажет ошибку "
+            Shown("mem/к") +
+            ": undecodable: программа не сможет прочесть файл и покажет ошибку "
             "«No mapping for the Unicode character exists in the target multi-byte code page.»"),
         std::string::npos)
         << run.out;
@@ -279,12 +283,13 @@ TEST(CheckerProgram, FixRepairsEachMechanicalMistakeAndTheCheckComesOutClean) {
     const ProgramRun fix = RunChecker({"--fix", dir});
     EXPECT_EQ(fix.status, checker::kExitClean) << fix.out << fix.err;
     const std::vector<std::string> want = {
-        "mem/г:2: убраны пробелы перед «|»: «грипп|Пейте больше и отдыхайте.»",
-        "mem/г:3: перенесена в mem/д:2: «дыхание|Дышите ровно.»",
-        "mem/г:4: перенесена в mem/ь:2: «ягода|Ешьте по горсти в день.»",
-        "mem/м: добавлена метка UTF-8",
-        "mem/м:2: перенесена в mem/г:3: «горчичник|Не ставьте на ночь.»",
-        "mem/ь:2: перенесена в mem/г:4, пробелы перед «|» убраны: «головокружение|Присядьте.»",
+        Shown("mem/г:2: убраны пробелы перед «|»: «грипп|Пейте больше и отдыхайте.»"),
+        Shown("mem/г:3: перенесена в mem/д:2: «дыхание|Дышите ровно.»"),
+        Shown("mem/г:4: перенесена в mem/ь:2: «ягода|Ешьте по горсти в день.»"),
+        Shown("mem/м: добавлена метка UTF-8"),
+        Shown("mem/м:2: перенесена в mem/г:3: «горчичник|Не ставьте на ночь.»"),
+        Shown(
+            "mem/ь:2: перенесена в mem/г:4, пробелы перед «|» убраны: «головокружение|Присядьте.»"),
         "Исправлений: 6, оставлено как есть: 0. Записано файлов: 4.",
         "Замечаний нет. Проверено файлов: 4, строк: 9.",
     };
@@ -313,7 +318,8 @@ TEST(CheckerProgram, FixBesideJsonListsTheRepairsInTheErrorStream) {
     const ProgramRun run = RunChecker({"--json", "--fix", folder.RootPath()});
     EXPECT_EQ(run.status, checker::kExitClean);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("mem/г:1: убраны пробелы перед «|»"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Shown("mem/г:1: убраны пробелы перед «|»")), std::string::npos)
+        << run.err;
 }
 
 TEST(RunChecker, ReportThatCannotBeWrittenIsNoUsageError) {

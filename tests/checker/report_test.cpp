@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "checker.h"
+#include "native_path.h"
 #include "report.h"
 
 namespace {
@@ -43,9 +44,11 @@ TEST(VisibleText, KeepsAFindingOnOneLine) {
 
 TEST(FormatText, FileLineKindMessageAndText) {
     const Finding line{"mem/г", 12, Kind::BlankAtBar, u"сообщение", u"гол |да"};
-    EXPECT_EQ(checker::FormatText(line), "mem/г:12: blank-at-bar: сообщение: «гол |да»");
+    EXPECT_EQ(checker::FormatText(line),
+              checker::NativeSeparators("mem/г") + ":12: blank-at-bar: сообщение: «гол |да»");
     const Finding file{"mem/к", 0, Kind::Undecodable, u"сообщение", u""};
-    EXPECT_EQ(checker::FormatText(file), "mem/к: undecodable: сообщение");
+    EXPECT_EQ(checker::FormatText(file),
+              checker::NativeSeparators("mem/к") + ": undecodable: сообщение");
 }
 
 TEST(FormatText, ShortensLongTextWithoutSplittingAPair) {

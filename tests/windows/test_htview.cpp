@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,7 @@
 
 #include "find_bar.h"
 #include "htview.h"
+#include "pdf_instead.h"
 #include "markup_whitelist.h"
 #include "article_browser.h"
 #include "page_fixtures.h"
@@ -45,7 +48,9 @@
 
 using page_fixtures::Cp1251;
 using page_fixtures::Utf16;
+using windows::ChoosePdfInstead;
 using windows::FindBar;
+using windows::PrintDialogLeadsSomewhere;
 using windows::Thtv;
 
 namespace {
@@ -269,6 +274,7 @@ private slots:
     void hostilePagesAreShownWithinBoundsOrRefused();
     void ctrlPOpensThePrintDialogWithPdf();
     void printsThePageAsPdf();
+    void pdfInsteadWhereNoPrinterIsSetUp();
     void readableUnderADarkPalette_data();
     void readableUnderADarkPalette();
     void findBarReadableUnderADarkPalette();
@@ -1290,6 +1296,44 @@ void TestHtview::printsThePageAsPdf() {
     const QString text = QString::fromUtf8(reader.readAllStandardOutput());
     QVERIFY2(text.trimmed().startsWith(title), qPrintable(text.left(200)));
     QVERIFY(text.contains(QStringLiteral("Сколько нужно спать")));
+}
+
+// Where the print dialog would lead nowhere (Windows without a printer), Ctrl+P says so and
+// saves the page as a PDF file the user names; elsewhere that choice is driven directly.
+void TestHtview::pdfInsteadWhereNoPrinterIsSetUp() {
+    ShowActive(QStringLiteral(TSL_SOURCE_DIR "/data/bio/son.html"));
+    const QString title = viewer_->wb1->documentTitle();
+    const QString path = dir_.filePath(QStringLiteral("статья.pdf"));
+    QString offered;
+    QTimer timer;
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !offered.isEmpty()) return;
+        QCOMPARE(dialog->objectName(), QStringLiteral("PdfFile"));
+        offered = dialog->selectedFiles().value(0);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // through QDialog: QFileDialog hides it
+    });
+    ModalCatcher boxes;
+    timer.start();
+    QPrinter printer(QPrinter::HighResolution);
+    if (PrintDialogLeadsSomewhere()) {
+        printer.setDocName(title);
+        QVERIFY(ChoosePdfInstead(viewer_, printer));
+        viewer_->PrintTo(printer);
+        QCOMPARE(printer.outputFileName(), path);
+    } else {
+        QTest::keyClick(viewer_, Qt::Key_P, Qt::ControlModifier);
+    }
+    timer.stop();
+
+    QCOMPARE(boxes.Name(), QStringLiteral("NoPrinter"));
+    QVERIFY2(QFileInfo(offered).fileName() == title + QStringLiteral(".pdf"), qPrintable(offered));
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(viewer_->isVisible());
 }
 
 void TestHtview::readableUnderADarkPalette_data() {
