@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     search::WordStemmer stemmer;
     for (std::size_t i = 0; i < lines.size() && i < 4; ++i) {
         questions.Near(lines[i], 5, stemmer);
-        full.Search(lines[i], 10);
+        const search::TextMatches found = full.Search(lines[i], 10);
+        for (const std::int64_t document : found.documents) full.Snippet(document, found);
     }
     return 0;
 }

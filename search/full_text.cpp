@@ -154,7 +154,8 @@ FullTextIndex::FullTextIndex() : tokenizing_(std::make_unique<Tokenizing>()) {
           sqlite3_exec(db_,
                        "CREATE VIRTUAL TABLE texts USING fts5(title, body, tokenize='stems', "
                        "content='', detail='none'); "
-                       "INSERT INTO texts(texts, rank) VALUES('pgsz', 4000);",
+                       "INSERT INTO texts(texts, rank) VALUES('pgsz', 4000); "
+                       "INSERT INTO texts(texts, rank) VALUES('rank', 'bm25(4.0, 1.0)');",
                        nullptr, nullptr, nullptr),
           "FTS5");
     Check(db_, sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr), "SQLite");
@@ -190,8 +191,8 @@ void FullTextIndex::Finish() {
           "FTS5");
 }
 
-std::u16string FullTextIndex::Snippet(std::int64_t document,
-                                      const std::unordered_set<std::u16string>& stems) const {
+std::u16string FullTextIndex::Snippet(std::int64_t document, const TextMatches& found) const {
+    const std::unordered_set<std::u16string>& stems = found.stems;
     const auto at = bodies_.find(document);
     if (at == bodies_.end()) return {};
     const std::u16string_view text = at->second;
@@ -272,23 +273,19 @@ std::string FullTextIndex::Expression(std::u16string_view query, bool allWords,
     return expression;
 }
 
-std::vector<TextMatch> FullTextIndex::Search(std::u16string_view query, std::size_t limit) const {
-    std::vector<TextMatch> found;
+TextMatches FullTextIndex::Search(std::u16string_view query, std::size_t limit) const {
+    TextMatches found;
     for (const bool allWords : {true, false}) {
-        std::unordered_set<std::u16string> stems;
-        const std::string expression = Expression(query, allWords, stems);
+        found.stems.clear();
+        const std::string expression = Expression(query, allWords, found.stems);
         if (expression.empty()) return found;
         Statement select(db_,
-                         "SELECT rowid FROM texts WHERE texts MATCH ?1 "
-                         "ORDER BY bm25(texts, 4.0, 1.0) LIMIT ?2");
+                         "SELECT rowid FROM texts WHERE texts MATCH ?1 ORDER BY rank LIMIT ?2");
         sqlite3_bind_text(select.get(), 1, expression.data(), static_cast<int>(expression.size()),
                           SQLITE_TRANSIENT);
         sqlite3_bind_int64(select.get(), 2, static_cast<sqlite3_int64>(limit));
-        while (select.Step()) {
-            const std::int64_t document = sqlite3_column_int64(select.get(), 0);
-            found.push_back({document, Snippet(document, stems)});
-        }
-        if (!found.empty()) break;
+        while (select.Step()) found.documents.push_back(sqlite3_column_int64(select.get(), 0));
+        if (!found.documents.empty()) break;
     }
     return found;
 }

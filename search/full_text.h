@@ -23,9 +23,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct TextMatch {
-    std::int64_t document = 0;  // as added
-    std::u16string snippet;     // the words found marked with kMarkStart and kMarkEnd
+// The documents a search found, best first, and the word forms it looked for.
+struct TextMatches {
+    std::vector<std::int64_t> documents;  // as added
+    std::unordered_set<std::u16string> stems;
 };
 
 inline constexpr char16_t kMarkStart = u'\u0002';
@@ -47,7 +48,11 @@ public:
     // The best documents for the words of query, best first, at most limit. Every word must
     // be found (as written, in another form or with a slip); when no document holds them all,
     // those holding most of them come. Empty for a query without words.
-    std::vector<TextMatch> Search(std::u16string_view query, std::size_t limit) const;
+    TextMatches Search(std::u16string_view query, std::size_t limit) const;
+    // The text around the first word found in a document, the words found marked with
+    // kMarkStart and kMarkEnd. The table keeps no text (it would be a second copy of every
+    // page), so the words are read again; only for the rows shown.
+    std::u16string Snippet(std::int64_t document, const TextMatches& found) const;
 
     std::size_t BytesUsed() const;
 
@@ -58,10 +63,6 @@ private:
     // The query as FTS5 reads it; stems receives every form it looks for.
     std::string Expression(std::u16string_view query, bool allWords,
                            std::unordered_set<std::u16string>& stems) const;
-    // The text around the first word of a document found, the words found marked. The table
-    // keeps no text (it would keep a second copy of every page), so the words are read again.
-    std::u16string Snippet(std::int64_t document,
-                           const std::unordered_set<std::u16string>& stems) const;
 
     std::unique_ptr<Tokenizing> tokenizing_;
     sqlite3* db_ = nullptr;

@@ -74,13 +74,13 @@ std::vector<std::u16string> KnowledgeIndex::Hints(std::u16string_view text,
     if (near.size() < limit) {
         std::unordered_set<std::uint32_t> offered;
         for (const NearQuestion& q : near) offered.insert(q.id);
-        for (const TextMatch& match : text_->Search(text, kTextCandidates)) {
+        for (const std::int64_t document : text_->Search(text, kTextCandidates).documents) {
             std::uint32_t id = 0;
-            if (match.document < kFirstPage) {
-                id = static_cast<std::uint32_t>(match.document);
+            if (document < kFirstPage) {
+                id = static_cast<std::uint32_t>(document);
             } else {
-                const auto linking = linkingQuestion_.find(
-                    pages_[static_cast<std::size_t>(match.document - kFirstPage)]);
+                const auto linking =
+                    linkingQuestion_.find(pages_[static_cast<std::size_t>(document - kFirstPage)]);
                 if (linking == linkingQuestion_.end()) continue;
                 id = linking->second;
             }
@@ -110,13 +110,14 @@ std::vector<Found> KnowledgeIndex::SearchAsTyped(std::u16string_view text,
                                                  std::size_t limit) const {
     std::vector<Found> found;
     std::unordered_set<std::int64_t> shown;  // questions and pages already in a row
-    for (const TextMatch& match : text_->Search(text, limit * 2)) {
+    const TextMatches matches = text_->Search(text, limit * 2);
+    for (const std::int64_t document : matches.documents) {
         Found row;
-        std::int64_t target = match.document;
-        if (match.document < kFirstPage) {
-            row.question = questions_.Question(static_cast<std::uint32_t>(match.document));
+        std::int64_t target = document;
+        if (document < kFirstPage) {
+            row.question = questions_.Question(static_cast<std::uint32_t>(document));
         } else {
-            const auto page = static_cast<std::size_t>(match.document - kFirstPage);
+            const auto page = static_cast<std::size_t>(document - kFirstPage);
             const auto linking = linkingQuestion_.find(pages_[page]);
             if (linking != linkingQuestion_.end()) {
                 target = linking->second;
@@ -128,7 +129,7 @@ std::vector<Found> KnowledgeIndex::SearchAsTyped(std::u16string_view text,
         }
         if (!shown.insert(target).second) continue;
         if (!row.question.empty()) row.title = row.question;
-        row.snippet = match.snippet;
+        row.snippet = text_->Snippet(document, matches);
         found.push_back(std::move(row));
         if (found.size() == limit) break;
     }
