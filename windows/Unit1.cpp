@@ -296,9 +296,10 @@ void TForm1::ShowHintsIfReady() {
     Hints->setVisible(!hints.empty());
     LayOutHints();
     // Told to a screen reader without taking the focus from the field.
-    QString spoken = HintsLabel->text();
-    for (const std::u16string& hint : hints)
-        spoken += QLatin1Char(' ') + ToQString(hint) + QLatin1Char(';');
+    QStringList said;
+    for (const std::u16string& hint : hints) said << ToQString(hint);
+    const QString spoken =
+        said.isEmpty() ? HintsLabel->text() : HintsLabel->text() + u' ' + said.join(u"; ");
     HintsStrip->setAccessibleDescription(spoken);
     // After the miss's own line, which is spoken when the handler returns.
     QTimer::singleShot(0, this, [this, spoken] {

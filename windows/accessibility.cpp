@@ -160,19 +160,27 @@ void InstallAccessibleRoles() {
 }
 
 void Announce(QWidget* where, const QString& text) {
+    // A screen reader asks for the name after the event arrives: an announcement made right
+    // after another would rename the first before it is read. So each of a few in turn.
+    constexpr int kNotes = 4;
     QWidget* window = where->window();
-    auto* note =
-        window->findChild<QWidget*>(QLatin1String(kAnnouncement), Qt::FindDirectChildrenOnly);
-    if (!note) {
+    QList<QWidget*> notes =
+        window->findChildren<QWidget*>(QLatin1String(kAnnouncement), Qt::FindDirectChildrenOnly);
+    if (notes.size() < kNotes) {
         InstallAccessibleRoles();
-        note = new QWidget(window);
+        auto* note = new QWidget(window);
         note->setObjectName(QLatin1String(kAnnouncement));
         note->setFocusPolicy(Qt::NoFocus);
         note->setAttribute(Qt::WA_TransparentForMouseEvents);
         // Shown, it takes no room: it is there only for assistive technology.
         note->setGeometry(0, 0, 0, 0);
         note->hide();
+        notes.append(note);
     }
+    const QVariant last = window->property("announcementsMade");
+    const int made = last.isValid() ? last.toInt() : 0;
+    window->setProperty("announcementsMade", made + 1);
+    QWidget* note = notes.at(made % notes.size());
     note->hide();
     note->setAccessibleName(text);
     note->show();

@@ -29,6 +29,8 @@ ABOUT_TITLE = "Целитор. Демонстрационная версия"
 VIEWER_TITLE = "Просмотр"
 QUESTION = "бессонница"  # answered with a link to an article
 UNKNOWN_QUESTION = "абракадабра"  # not in the sample
+SLIPPED_QUESTION = "бесонница"  # a letter missing: the hints offer QUESTION
+HINTS_ANNOUNCED = "Возможно, вы имели в виду: бессонница"  # the first of the hints
 ANSWER_PREFIX = "Целитор: "
 NOT_FOUND_LINE = "Целитор: Ничего не найдено!"
 APPLICATION_NAME = "Целитор"  # what a screen reader calls the program
@@ -491,6 +493,19 @@ def check_answer_announced(desktop, main):
         said.append(answers[0])
     expect(APPLICATION_NAME in names, "the accessibility bus names the applications %s, not «%s»"
            % (names, APPLICATION_NAME))
+    # A near miss: the hints are heard too, and the focus stays where it was.
+    desktop.click(main, *INPUT)
+    desktop.key("ctrl+a", "BackSpace")
+    desktop.type(SLIPPED_QUESTION)
+    desktop.ask(SLIPPED_QUESTION)
+    try:
+        desktop.listener.wait_for(HINTS_ANNOUNCED, whole=False)
+        focused = transcript.focused_name(desktop.env)
+    except transcript.TranscriptError as error:
+        raise Failure(str(error))
+    expect(focused == transcript.INPUT_FIELD, "after the hints the focus is on «%s», not in «%s»"
+           % (focused, transcript.INPUT_FIELD))
+    said.append(HINTS_ANNOUNCED)
     return "heard %s with the focus in «%s»" % (" and ".join("«%s»" % line for line in said), transcript.INPUT_FIELD)
 
 

@@ -192,12 +192,13 @@ class AnnouncementListener:
             return None
         return [line for line in lines[1:-1]]
 
-    def wait_for(self, text, timeout=TIMEOUT):
-        """Waits until text is announced; returns everything announced by then."""
+    def wait_for(self, text, timeout=TIMEOUT, whole=True):
+        """Waits until text is announced (with whole=False, an announcement beginning with
+        it); returns everything announced by then."""
         deadline = time.monotonic() + timeout
         while True:
             heard = self.heard() or []
-            if text in heard:
+            if any(line == text or (not whole and line.startswith(text)) for line in heard):
                 return heard
             if time.monotonic() > deadline:
                 raise TranscriptError("«%s» was not announced within %d s (announced: %s)" % (text, timeout, heard))
