@@ -21,13 +21,17 @@ using bench::LetterFolder;
 // A question of the generated file with one letter missing, as a user slips.
 constexpr char16_t kSlipped[] = u"гголовная боль сердце";
 
-std::size_t Lines(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+std::size_t Lines(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
 
 // Both files of the base, as making its index reads them.
 auto ReadingAndDecodingTheBase(const LetterFolder& fixture) {
     const auto both = [&fixture] {
-        benchmark::DoNotOptimize(dialogue::DecodeKnowledgeText(dialogue::ReadKnowledgeFile(fixture.first)));
-        benchmark::DoNotOptimize(dialogue::DecodeKnowledgeText(dialogue::ReadKnowledgeFile(fixture.second)));
+        benchmark::DoNotOptimize(
+            dialogue::DecodeKnowledgeText(dialogue::ReadKnowledgeFile(fixture.first)));
+        benchmark::DoNotOptimize(
+            dialogue::DecodeKnowledgeText(dialogue::ReadKnowledgeFile(fixture.second)));
     };
     return bench::Step{both, both};
 }
@@ -57,13 +61,14 @@ void BM_HintsAgainstFirstKeystroke(benchmark::State& state) {
     };
     miss();
     if (index->Hints(kSlipped).empty()) state.SkipWithError("no hint for the slip");
-    bench::Alternate(state, "over_yardstick", bench::Step{miss}, bench::Step{firstKeystroke, firstKeystroke});
+    bench::Alternate(state, "over_yardstick", bench::Step{miss},
+                     bench::Step{firstKeystroke, firstKeystroke});
 }
 
 void BM_IndexAgainstDecoding(benchmark::State& state) {
     LetterFolder& fixture = bench::LetterFolderFor(Lines(state));
-    const std::size_t fileBytes =
-        dialogue::ReadKnowledgeFile(fixture.first).size() + dialogue::ReadKnowledgeFile(fixture.second).size();
+    const std::size_t fileBytes = dialogue::ReadKnowledgeFile(fixture.first).size() +
+                                  dialogue::ReadKnowledgeFile(fixture.second).size();
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
     std::shared_ptr<const search::KnowledgeIndex> kept = IndexOf(fixture);
@@ -71,7 +76,8 @@ void BM_IndexAgainstDecoding(benchmark::State& state) {
     state.counters["index_bytes_per_file_byte"] =
         static_cast<double>(after > before ? after - before : 0) / static_cast<double>(fileBytes);
     kept.reset();
-    bench::Alternate(state, "over_yardstick", bench::Step{[&] { benchmark::DoNotOptimize(IndexOf(fixture)); }},
+    bench::Alternate(state, "over_yardstick",
+                     bench::Step{[&] { benchmark::DoNotOptimize(IndexOf(fixture)); }},
                      ReadingAndDecodingTheBase(fixture));
 }
 
@@ -79,11 +85,12 @@ void BM_SearchAgainstDecoding(benchmark::State& state) {
     LetterFolder& fixture = bench::LetterFolderFor(Lines(state));
     const auto index = IndexOf(fixture);
     bool flip = false;
-    bench::Alternate(state, "over_yardstick", bench::Step{[&] {
-                         benchmark::DoNotOptimize(index->Search(flip ? u"головной болью" : u"сердца ночью"));
-                         flip = !flip;
-                     }},
-                     ReadingAndDecodingTheBase(fixture));
+    bench::Alternate(
+        state, "over_yardstick", bench::Step{[&] {
+            benchmark::DoNotOptimize(index->Search(flip ? u"головной болью" : u"сердца ночью"));
+            flip = !flip;
+        }},
+        ReadingAndDecodingTheBase(fixture));
 }
 
 }  // namespace

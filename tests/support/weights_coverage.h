@@ -9,7 +9,8 @@
 namespace testing_support {
 
 inline bool CoveredBy(const dialogue::CollationWeights& weights, std::u16string_view line) {
-    return std::all_of(line.begin(), line.end(), [&](char16_t c) { return weights.Primary(c) != 0; });
+    return std::all_of(line.begin(), line.end(),
+                       [&](char16_t c) { return weights.Primary(c) != 0; });
 }
 
 }  // namespace testing_support
