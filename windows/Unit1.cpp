@@ -33,6 +33,7 @@
 #include "suggestion_view.h"
 #include "splitter.h"
 #include "panel.h"
+#include "row_focus.h"
 #include "suggestion_model.h"
 #include "text.h"
 #include "window_frame.h"
@@ -133,6 +134,7 @@ TForm1::TForm1(std::u16string programDir, QWidget* parent)
     connect(suggestions_, &SuggestionModel::modelReset, this, &TForm1::ListFocusFollowsEntries);
     ListFocusFollowsEntries();
     SetFieldColour(DictBox);
+    CurrentRowOnlyWithFocus(DictBox);
     DictBox->installEventFilter(this);
     DictBox->viewport()->installEventFilter(this);
     ViewBtn = MakeButton(QStringLiteral("ViewBtn"), QStringLiteral("Подробно"), Panel3);
@@ -166,6 +168,7 @@ TForm1::TForm1(std::u16string programDir, QWidget* parent)
     Hints->setFont(design::Font(QStringLiteral("Times New Roman"), 17));
     Hints->setSelectionMode(QAbstractItemView::SingleSelection);
     SetFieldColour(Hints);
+    CurrentRowOnlyWithFocus(Hints);
     Hints->installEventFilter(this);
     Hints->viewport()->installEventFilter(this);
     HintsSearchBtn =

@@ -9,6 +9,7 @@
 
 #include "Unit1.h"
 #include "knowledge_index_keeper.h"
+#include "row_focus.h"
 #include "window_frame.h"
 
 namespace windows {
@@ -56,6 +57,7 @@ TSearch::TSearch(KnowledgeIndexKeeper& keeper, QWidget* parent)
     SearchResults->setAlternatingRowColors(true);
     SearchResults->installEventFilter(this);
     SearchResults->viewport()->installEventFilter(this);
+    CurrentRowOnlyWithFocus(SearchResults);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SearchEdit);

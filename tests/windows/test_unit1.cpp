@@ -570,6 +570,36 @@ private slots:
         QVERIFY(!table->isRowSelected(1));
     }
 
+    // A screen reader hears a row as focused only while the list has the focus; the row and
+    // the selection are still there when the focus comes back.
+    void listRowIsFocusedOnlyWithTheList() {
+        ShowWindow();
+        Type(form_->Edit1, QStringLiteral("го"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Down);
+        QTest::keyClick(form_->DictBox, Qt::Key_Down);
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(form_->DictBox)->tableInterface();
+        QVERIFY(table);
+        const auto focusedRows = [table] {
+            QList<int> rows;
+            for (int row = 0; row < table->rowCount(); ++row)
+                if (table->cellAt(row, 0)->state().focused) rows << row;
+            return rows;
+        };
+        QCOMPARE(focusedRows(), QList<int>{1});
+
+        form_->Edit1->setFocus(Qt::ShortcutFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), form_->Edit1);
+        QCOMPARE(focusedRows(), QList<int>{});
+        QCOMPARE(form_->SelectedSuggestion(), 1);
+
+        form_->DictBox->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), form_->DictBox);
+        QCOMPARE(focusedRows(), QList<int>{1});
+        QTest::keyClick(form_->DictBox, Qt::Key_Down);
+        QCOMPARE(form_->SelectedSuggestion(), 2);
+    }
+
     // A question cut by the list's edge can be read whole in its tooltip.
     void tooltipShowsTheWholeQuestion_data() {
         QTest::addColumn<int>("row");
@@ -873,7 +903,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(),
                  inField ? static_cast<QWidget*>(form_->Edit1) : form_->DictBox);
         QCOMPARE(form_->Edit1->text(), fieldText);
-        if (row >= 0) QCOMPARE(form_->DictBox->currentIndex().row(), row);
+        if (row >= 0) QCOMPARE(form_->SelectedSuggestion(), row);
         // The field goes on from where the typing left it.
         if (inField) {
             Type(form_->Edit1, QStringLiteral("л"));
