@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <vector>
 
@@ -12,12 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "real_path.h"
+
 namespace platform {
 
 namespace {
-
-constexpr std::string_view kTemporaryUnique = "XXXXXX";  // mkostemp's letters or digits
-static_assert(kTemporaryUnique.size() == kTemporaryUniqueLength);
 
 std::string SystemText(int error) { return std::strerror(error); }
 
@@ -88,6 +88,85 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// The replacement, beside the file it replaces. Unnamed (O_TMPFILE) where the file system
+// and /proc allow, so that a run killed before the rename leaves nothing; it gets a name only
+// at the end. Elsewhere it is named at once, and a killed run leaves it for the next --fix.
+// Whatever is still open or named when this goes away is closed and removed.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+
+    bool Open(const std::string& folder) {
+        folder_ = folder;
+#ifdef O_TMPFILE
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd_ >= 0) return true;
+        }
+#endif
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!FreshName(path_)) return false;
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ >= 0) return true;
+            path_.clear();
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Gives an unnamed file the name at, which must not exist; a named one keeps its own.
+    bool Link(const std::string& at) {
+        if (!path_.empty()) return true;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, at.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        path_ = at;
+        return true;
+    }
+    // Names an unnamed file as a temporary file, so that a rename can put it in place.
+    bool LinkAsTemporary() {
+        std::string name;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!FreshName(name)) return false;
+            if (Link(name)) return true;
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+    // The name now belongs to the file it replaced or was made as: it stays.
+    void Keep() { path_.clear(); }
+
+private:
+    bool FreshName(std::string& name) const {
+        try {
+            name = (std::filesystem::path(folder_) / NewTemporaryName()).string();
+            return true;
+        } catch (const std::exception&) {
+            errno = EIO;  // no random source: nothing is named that could be taken for another's
+            return false;
+        }
+    }
+
+    std::string folder_;
+    std::string path_;
+    int fd_ = -1;
+};
+
 }  // namespace
 
 std::string GroupName(std::uint32_t group) {
@@ -101,28 +180,51 @@ std::string GroupName(std::uint32_t group) {
     return std::to_string(group);
 }
 
-LeftTemporary LeftTemporaryAt(const std::string& path) {
+LeftTemporaryFile LeftTemporaryAt(const std::string& base, const std::string& folder,
+                                  const std::string& name) {
+    const TemporaryNaming naming = TemporaryNamingOf(name);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return LeftTemporary::None;
-    return info.st_uid == ::geteuid() ? LeftTemporary::Ours : LeftTemporary::OtherUsers;
+    if (naming == TemporaryNaming::None ||
+        ::lstat((std::filesystem::path(folder) / name).c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return {};
+    std::string why = WhyNotProvablyLeft(naming, info.st_nlink, info.st_uid == ::geteuid(),
+                                         RealPathInside(folder, base));
+    return {why.empty() ? LeftTemporary::Ours : LeftTemporary::Unproven, std::move(why)};
 }
 
-bool RemoveLeftTemporary(const std::string& path, std::string& error) {
-    // Looked at again: only a regular file of ours is removed, whatever took its place.
+bool RemoveLeftTemporary(const std::string& base, const std::string& folder,
+                         const std::string& name, std::string& error) {
+    // Looked at again, in the folder the name really lies in: only what is still provably an
+    // interrupted run's is removed, whatever took its place.
+    const std::optional<std::string> real = RealPath(folder);
+    if (!real) {
+        error = "папка mem не найдена";
+        return false;
+    }
+    const int dir = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        error = SystemText(errno);
+        return false;
+    }
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    bool removed = false;
+    if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         error = SystemText(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    } else if (!S_ISREG(info.st_mode)) {
         error = "на его месте теперь другой файл";
-        return false;
-    }
-    if (::unlink(path.c_str()) != 0) {
+    } else if (const std::string why =
+                   WhyNotProvablyLeft(TemporaryNamingOf(name), info.st_nlink,
+                                      info.st_uid == ::geteuid(), RealPathInside(*real, base));
+               !why.empty()) {
+        error = why;
+    } else if (::unlinkat(dir, name.c_str(), 0) != 0) {
         error = SystemText(errno);
-        return false;
+    } else {
+        removed = true;
     }
-    return true;
+    ::close(dir);
+    return removed;
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path, std::string& error) {
@@ -138,20 +240,16 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
                                             const std::optional<FileIdentity>& expected,
                                             FileMode newMode, std::string& error) {
     if (!StillAsRead(path, expected, error)) return std::nullopt;
-    const std::filesystem::path target(path);
-    const std::string folder = target.parent_path().string();
-    std::string temp =
-        (target.parent_path() / TemporaryName(target.filename().string(), kTemporaryUnique))
-            .string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    const std::string folder = parent.empty() ? "." : parent;
+    TemporaryFile temp;
+    if (!temp.Open(folder)) {
         error = "не удалось создать временный файл: " + SystemText(errno);
         return std::nullopt;
     }
+    const int fd = temp.fd();
     const auto fail = [&](const std::string& what) {
         error = what + ": " + SystemText(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
         return std::nullopt;
     };
     if (!WriteAll(fd, bytes)) return fail("не удалось записать временный файл");
@@ -172,25 +270,30 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
     }
     if (::fsync(fd) != 0) return fail("не удалось записать временный файл на диск");
     if (::fstat(fd, &written) != 0) return fail("не удалось прочесть временный файл");
-    if (::close(fd) != 0) {
-        error = "не удалось записать временный файл: " + SystemText(errno);
-        ::unlink(temp.c_str());
-        return std::nullopt;
-    }
+    // A replacement is named beside the file and renamed over it; a new file takes its own name
+    // at once, by a link that, like the rename, does not take the place of a file that appeared.
+    if (expected && !temp.LinkAsTemporary()) return fail("не удалось создать временный файл");
     // Looked at once more just before the rename, which takes the place of whatever is there.
-    if (!StillAsRead(path, expected, error)) {
-        ::unlink(temp.c_str());
-        return std::nullopt;
+    if (!StillAsRead(path, expected, error)) return std::nullopt;
+    if (!expected && temp.path().empty()) {
+        if (!temp.Link(path)) {
+            if (errno == EEXIST) {
+                error = "файл появился с тех пор, как папку прочли";
+                return std::nullopt;
+            }
+            return fail("не удалось записать файл");
+        }
+        temp.Keep();
     }
-    const int renamed =
-        expected ? ::rename(temp.c_str(), path.c_str())
-                 : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0) {
-        error = "не удалось заменить файл: " + SystemText(errno);
-        ::unlink(temp.c_str());
-        return std::nullopt;
+    if (!temp.Close()) return fail("не удалось записать временный файл");
+    if (!temp.path().empty()) {
+        const int renamed = expected ? ::rename(temp.path().c_str(), path.c_str())
+                                     : ::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD,
+                                                   path.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0) return fail("не удалось заменить файл");
+        temp.Keep();
     }
-    SyncFolder(folder.empty() ? "." : folder);
+    SyncFolder(folder);
     return IdentityFrom(written);
 }
 

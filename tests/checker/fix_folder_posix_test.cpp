@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include "checker.h"
 #include "checker_test_support.h"
 #include "fixer.h"
+#include "temporary_name.h"
 
 namespace {
 
@@ -75,6 +78,94 @@ TEST(FixFolder, RewrittenFileKeepsItsPermissions) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a rename, not written in place";
     EXPECT_EQ(ReadBytes(path), Utf8File({"гол|Да."}));
+}
+
+// A leftover of a killed run is removed only where it is provably one; whatever merely looks
+// like one stays, named with the reason, whatever it holds.
+TEST(FixFolder, RemovesOnlyLeftoversItCanProve) {
+    struct Case {
+        const char* name;
+        // Makes the file in root, or through a link elsewhere; returns its name in mem/.
+        std::function<std::string(const std::filesystem::path& root,
+                                  const std::filesystem::path& elsewhere)>
+            make;
+        const char* whyKept;  // nothing: removed
+    };
+    const auto write = [](const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "черновик\n";
+    };
+    const Case cases[] = {
+        {"a true leftover",
+         [&](const std::filesystem::path& root, const std::filesystem::path&) {
+             const std::string name = platform::NewTemporaryName();
+             write(root / "mem" / name);
+             return name;
+         },
+         nullptr},
+        {"a hand-made backup with a look-alike name",
+         [&](const std::filesystem::path& root, const std::filesystem::path&) {
+             write(root / "mem/.заметки.tsldemo-check-backup");
+             return std::string(".заметки.tsldemo-check-backup");
+         },
+         "прежних версий"},
+        {"a hard link to a file elsewhere",
+         [&](const std::filesystem::path& root, const std::filesystem::path& elsewhere) {
+             const std::string name = platform::NewTemporaryName();
+             write(elsewhere / "draft");
+             std::filesystem::create_hard_link(elsewhere / "draft", root / "mem" / name);
+             return name;
+         },
+         "несколько имён"},
+        {"a draft reached through a mem that leads out of the folder",
+         [&](const std::filesystem::path& root, const std::filesystem::path& elsewhere) {
+             const std::string name = platform::NewTemporaryName();
+             write(elsewhere / "drafts" / name);
+             std::ofstream(elsewhere / "drafts/ь") << kFallback;
+             std::filesystem::remove_all(root / "mem");
+             std::filesystem::create_directory_symlink(elsewhere / "drafts", root / "mem");
+             return name;
+         },
+         "за пределы папки программы"},
+        {"a leftover in a mem that links within the folder",
+         [&](const std::filesystem::path& root, const std::filesystem::path&) {
+             const std::string name = platform::NewTemporaryName();
+             write(root / "data/mem" / name);
+             std::ofstream(root / "data/mem/ь") << kFallback;
+             std::filesystem::remove_all(root / "mem");
+             std::filesystem::create_directory_symlink("data/mem", root / "mem");
+             return name;
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        TempFolder elsewhere;
+        folder.Write("mem/ь", kFallback);
+        const std::string shown = "mem/" + c.make(folder.Root(), elsewhere.Root());
+        const auto file = folder.Root() / shown;
+
+        const checker::CheckResult check = checker::CheckFolder(folder.Dir());
+        ASSERT_EQ(check.findings.size(), 1u) << c.name << "\n" << Describe(check);
+        EXPECT_EQ(check.findings[0].file, shown) << c.name;
+        EXPECT_EQ(check.findings[0].kind, checker::Kind::LeftTemporary) << c.name;
+        const FixResult result = FixFolder(folder.Dir(), false);
+        ASSERT_EQ(result.changes.size(), 1u) << c.name << "\n" << Describe(result);
+        EXPECT_EQ(result.changes[0].file, shown) << c.name;
+        if (!c.whyKept) {
+            EXPECT_EQ(result.changes[0].action, Action::RemoveTemporary) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+            continue;
+        }
+        EXPECT_NE(dialogue::ToUtf8(check.findings[0].message).find(c.whyKept), std::string::npos)
+            << c.name << "\n"
+            << Describe(check);
+        EXPECT_EQ(result.changes[0].action, Action::FileKept) << c.name;
+        EXPECT_NE(dialogue::ToUtf8(result.changes[0].reason).find(c.whyKept), std::string::npos)
+            << c.name << "\n"
+            << Describe(result);
+        EXPECT_EQ(ReadBytes(file), "черновик\n") << c.name;
+    }
 }
 
 // A file turned into a link between reading and writing is not written through.
