@@ -6,11 +6,13 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "real_path.h"
@@ -167,6 +169,92 @@ private:
     int fd_ = -1;
 };
 
+// Reads what a listxattr or getxattr call gives, however long it is.
+template <typename Call>
+std::optional<std::string> ReadSized(const Call& call) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string buffer(static_cast<std::size_t>(size), '\0');
+        if (size == 0) return buffer;
+        const ssize_t got = call(buffer.data(), buffer.size());
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return buffer;
+        }
+        if (errno != ERANGE) return std::nullopt;  // else it grew meanwhile
+    }
+    return std::nullopt;
+}
+
+bool Unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// Every extended attribute, the access control list among them (system.posix_acl_access),
+// by name; none where the file system has none. Sets error when they cannot be read.
+using Attributes = std::map<std::string, std::string>;
+template <typename List, typename Get>
+std::optional<Attributes> AttributesOf(const List& list, const Get& get, std::string& error) {
+    const std::optional<std::string> names = ReadSized(list);
+    if (!names) {
+        if (Unsupported(errno)) return Attributes{};
+        error = "не удалось прочесть расширенные атрибуты: " + SystemText(errno);
+        return std::nullopt;
+    }
+    Attributes attributes;
+    for (std::size_t at = 0; at < names->size();) {
+        const std::string name(names->c_str() + at);
+        at += name.size() + 1;
+        if (name.empty()) continue;
+        const std::optional<std::string> value = ReadSized(
+            [&](char* buffer, std::size_t size) { return get(name.c_str(), buffer, size); });
+        if (!value) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            error = "не удалось прочесть атрибут " + name + ": " + SystemText(errno);
+            return std::nullopt;
+        }
+        attributes.emplace(name, *value);
+    }
+    return attributes;
+}
+
+// Gives the replacement exactly the original's extended attributes: its access control list,
+// so that no user it shuts out may read the new file and the mask stays the mask (left out, the
+// mask would become the group's permission), and the rest (user.*, security labels). What the
+// folder's default list gave the new file goes when the original has no list. Called after the
+// mode is set: a list carries its own mask into the mode's group bits.
+bool CopyAttributes(const std::string& original, int fd, std::string& error) {
+    const std::optional<Attributes> from =
+        AttributesOf([&](char* buffer,
+                         std::size_t size) { return ::llistxattr(original.c_str(), buffer, size); },
+                     [&](const char* name, char* buffer, std::size_t size) {
+                         return ::lgetxattr(original.c_str(), name, buffer, size);
+                     },
+                     error);
+    if (!from) return false;
+    const std::optional<Attributes> to =
+        AttributesOf([&](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); },
+                     [&](const char* name, char* buffer, std::size_t size) {
+                         return ::fgetxattr(fd, name, buffer, size);
+                     },
+                     error);
+    if (!to) return false;
+    for (const auto& [name, value] : *to) {
+        if (from->count(name) || ::fremovexattr(fd, name.c_str()) == 0 || errno == ENODATA)
+            continue;
+        error = "не удалось убрать атрибут " + name + " у нового файла: " + SystemText(errno);
+        return false;
+    }
+    for (const auto& [name, value] : *from) {
+        const auto same = to->find(name);
+        if (same != to->end() && same->second == value) continue;
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0) continue;
+        error = "не удалось перенести атрибут " + name +
+                " (права доступа или метку файла): " + SystemText(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string GroupName(std::uint32_t group) {
@@ -268,8 +356,14 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
         // A change of owner may clear set-id bits; put the mode back.
         if (::fchmod(fd, mode) != 0) return fail("не удалось сохранить права файла");
     }
+    if (expected && !CopyAttributes(path, fd, error)) return std::nullopt;
     if (::fsync(fd) != 0) return fail("не удалось записать временный файл на диск");
     if (::fstat(fd, &written) != 0) return fail("не удалось прочесть временный файл");
+    // The list copied last has put its mask into the group's bits: they must be those read.
+    if ((written.st_mode & 0777) != (mode & 0777)) {
+        errno = EPERM;
+        return fail("не удалось сохранить права файла");
+    }
     // A replacement is named beside the file and renamed over it; a new file takes its own name
     // at once, by a link that, like the rename, does not take the place of a file that appeared.
     if (expected && !temp.LinkAsTemporary()) return fail("не удалось создать временный файл");

@@ -287,13 +287,30 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
         DeleteFileW(temp.c_str());
         return std::nullopt;
     }
-    // A move within one folder is a rename: readers see the old file or the new one whole.
-    // A new file must not replace one that appeared meanwhile.
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (expected ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(temp.c_str(), wide->c_str(), flags)) {
-        error = "не удалось заменить файл: " + SystemText(GetLastError());
-        DeleteFileW(temp.c_str());
-        return std::nullopt;
+    // ReplaceFileW renames the new file over the old one within the folder, so that readers
+    // see one or the other whole, and first gives it the old one's access control list,
+    // attributes and alternate data streams. A new file is moved into place, and must not
+    // replace one that appeared meanwhile.
+    const BOOL placed =
+        expected ? ReplaceFileW(wide->c_str(), temp.c_str(), nullptr, 0, nullptr, nullptr)
+                 : MoveFileExW(temp.c_str(), wide->c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!placed) {
+        const DWORD code = GetLastError();
+        error = "не удалось заменить файл: " + SystemText(code);
+        // The one failure that leaves the old file gone and the new one under its temporary
+        // name: it is moved into place, or else kept, and named, not removed.
+        DWORD missing = 0;
+        const bool oldGone = expected && code == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+                             !IdentityOfName(*wide, missing) && Missing(missing);
+        if (!oldGone) {
+            DeleteFileW(temp.c_str());
+            return std::nullopt;
+        }
+        if (!MoveFileExW(temp.c_str(), wide->c_str(), MOVEFILE_WRITE_THROUGH)) {
+            error += "; новый текст файла остался в " + platform::Utf8FromWide(temp);
+            return std::nullopt;
+        }
+        error.clear();
     }
     const FileMode mode = expected ? expected->mode : newMode;
     if ((mode & 0222) == 0) SetFileAttributesW(wide->c_str(), FILE_ATTRIBUTE_READONLY);

@@ -1,15 +1,21 @@
 // FixFolder and atomic writes where POSIX systems differ: symbolic links, permission bits,
-// owners and groups.
+// access control lists and extended attributes, owners and groups.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "atomic_write.h"
@@ -165,6 +171,106 @@ TEST(FixFolder, RemovesOnlyLeftoversItCanProve) {
             << c.name << "\n"
             << Describe(result);
         EXPECT_EQ(ReadBytes(file), "черновик\n") << c.name;
+    }
+}
+
+// Every extended attribute of a file by name, the access control list among them; what the
+// file system keeps of its own (a security label) is the same before and after anyway.
+std::map<std::string, std::string> AttributesOf(const std::filesystem::path& path) {
+    std::map<std::string, std::string> attributes;
+    std::string names(4096, '\0');
+    const ssize_t length = ::llistxattr(path.c_str(), names.data(), names.size());
+    for (ssize_t at = 0; at < length;) {
+        const std::string name(names.c_str() + at);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        std::string value(4096, '\0');
+        const ssize_t size = ::lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (size >= 0) attributes[name] = value.substr(0, static_cast<std::size_t>(size));
+    }
+    return attributes;
+}
+
+// An access control list as the kernel takes it in system.posix_acl_access or _default:
+// entries of (tag, permission bits, id), in the order the kernel wants them.
+enum AclTag : std::uint16_t {
+    kUserObj = 1,
+    kUser = 2,
+    kGroupObj = 4,
+    kGroup = 8,
+    kMask = 16,
+    kOther = 32
+};
+struct AclEntry {
+    AclTag tag;
+    std::uint16_t perm;
+    std::uint32_t id = 0xFFFFFFFF;
+};
+std::string AccessList(std::initializer_list<AclEntry> entries) {
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);  // the format's version
+    for (const AclEntry& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.perm, 2);
+        put(entry.id, 4);
+    }
+    return bytes;
+}
+
+// A file that --fix rewrites keeps its access control list (a user it shuts out stays shut
+// out; the mask stays the mask and does not become the owning group's permission) and its
+// other attributes; a folder's default list does not reach a file that had none.
+TEST(FixFolder, RewrittenFileKeepsItsAccessListAndAttributes) {
+    const std::string shutOut = AccessList(
+        {{kUserObj, 6}, {kUser, 0, 2}, {kGroupObj, 4}, {kGroup, 6, 2}, {kMask, 6}, {kOther, 4}});
+    const std::string folderDefault =
+        AccessList({{kUserObj, 7}, {kUser, 7, 2}, {kGroupObj, 5}, {kMask, 7}, {kOther, 5}});
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> onFile;
+        std::map<std::string, std::string> onFolder;
+    };
+    const Case cases[] = {
+        {"an access list with a user shut out and a mask wider than the group",
+         {{"system.posix_acl_access", shutOut}},
+         {}},
+        {"a user attribute", {{"user.origin", "рукопись"}}, {}},
+        {"a folder's default list, a file without a list",
+         {},
+         {{"system.posix_acl_default", folderDefault}}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("mem/ь", kFallback);
+        folder.Write("mem/г", Utf8File({"гол |Да."}));
+        const auto path = folder.Root() / "mem/г";
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        const auto set = [&](const std::filesystem::path& on, const auto& attributes) {
+            for (const auto& [name, value] : attributes) {
+                if (::setxattr(on.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
+                    return errno;
+            }
+            return 0;
+        };
+        int error = set(path, c.onFile);
+        if (error == 0) error = set(folder.Root() / "mem", c.onFolder);
+        if (error == ENOTSUP || error == EOPNOTSUPP)
+            GTEST_SKIP() << "the file system keeps no such attributes";
+        ASSERT_EQ(error, 0) << c.name << ": " << std::strerror(error);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const auto attributes = AttributesOf(path);
+
+        const FixResult result = FixFolder(folder.Dir(), false);
+        EXPECT_EQ(result.filesWritten, 1u) << c.name << "\n" << Describe(result);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << c.name;
+        EXPECT_EQ(AttributesOf(path), attributes) << c.name;
+        EXPECT_EQ(ReadBytes(path), Utf8File({"гол|Да."})) << c.name;
     }
 }
 
