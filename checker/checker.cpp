@@ -193,17 +193,16 @@ std::vector<FolderCheck::Entry> FolderCheck::ListKnowledgeFolder() {
 void FolderCheck::ClassifyEntry(const std::string& name, Entry& entry) {
     const std::u16string unit = FromUtf8(name);
     const std::u16string shownName = std::u16string(kKnowledgeFolder) + unit;
-    if (platform::IsTemporaryName(name)) {
-        const platform::LeftTemporary left =
-            platform::LeftTemporaryAt(ToUtf8(KnowledgeFolder(dir_)) + name);
-        if (left != platform::LeftTemporary::None) {
+    if (platform::TemporaryNamingOf(name) != platform::TemporaryNaming::None) {
+        const platform::LeftTemporaryFile left =
+            platform::LeftTemporaryAt(ToUtf8(dir_), ToUtf8(KnowledgeFolder(dir_)), name);
+        if (left.kind != platform::LeftTemporary::None) {
             Add(shownName, 0, Kind::LeftTemporary,
-                left == platform::LeftTemporary::Ours
-                    ? u"временный файл прерванной записи tsldemo-check "
-                      u"--fix: следующий --fix его удалит"
-                    : u"временный файл прерванной записи tsldemo-check "
-                      u"--fix, но другого пользователя: "
-                      u"--fix его не удалит",
+                left.kind == platform::LeftTemporary::Ours
+                    ? u"временный файл прерванной записи tsldemo-check --fix: следующий --fix "
+                      u"его удалит"
+                    : u"имя как у временного файла tsldemo-check --fix, но --fix его не удалит: " +
+                          FromUtf8(left.whyKept) + u"; если файл не нужен, удалите его сами",
                 unit);
             return;
         }

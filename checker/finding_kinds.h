@@ -13,7 +13,8 @@ enum class Kind {
     Utf8WithoutMark,     // UTF-8 text without its mark: read as Windows-1251, garbled
     Utf16OddByte,        // a UTF-16 file whose last byte has no pair and is lost
     UnusedFile,          // a file in mem/ that no input ever selects
-    LeftTemporary,       // a temporary file of --fix that an interrupted run left in mem/
+    LeftTemporary,       // a temporary file of --fix that an interrupted run left in mem/, or
+                         // a file named like one
     NoFallback,          // the fallback file is missing or not a regular file
     AfterNul,            // a NUL ends the text; what follows is never read
     UndefinedByte,       // a byte that Windows-1251 leaves undefined, in a file without a mark
@@ -53,7 +54,8 @@ inline constexpr KindInfo kKinds[] = {
     {Kind::UnusedFile, "unused-file", Severity::Warning,
      u"файл в mem/, который программа никогда не выбирает"},
     {Kind::LeftTemporary, "left-temporary", Severity::Warning,
-     u"временный файл, оставленный прерванным tsldemo-check --fix", true},
+     u"временный файл, оставленный прерванным tsldemo-check --fix, или файл с похожим именем",
+     true},
     {Kind::NoFallback, "no-fallback", Severity::Warning, u"нет запасного файла mem/ь"},
     {Kind::AfterNul, "after-nul", Severity::Error,
      u"символ NUL обрывает файл: дальше строки не читаются"},

@@ -120,7 +120,7 @@ struct KnowledgeFile {
 
 // A temporary file that an interrupted run left in mem/.
 struct Temporary {
-    std::string path;
+    std::string name;
     std::string shown;
     std::u16string notOurs;  // why it is not removed
 };
@@ -199,16 +199,18 @@ void Fixer::Load() {
     const std::set<std::string> listed(listing.names.begin(), listing.names.end());
     const std::vector<std::string> names = NamesInOrder(std::move(listing.names));
     const std::u16string fallback = FallbackFilePath(dir_);
+    const std::string base = ToUtf8(dir_);
     const std::string folder = ToUtf8(KnowledgeFolder(dir_));
     for (const std::string& name : names) {
-        if (platform::IsTemporaryName(name)) {
-            Temporary temporary{folder + name, ToUtf8(kKnowledgeFolder) + name, {}};
-            const platform::LeftTemporary left = platform::LeftTemporaryAt(temporary.path);
-            if (left == platform::LeftTemporary::None)
+        if (platform::TemporaryNamingOf(name) != platform::TemporaryNaming::None) {
+            const platform::LeftTemporaryFile left = platform::LeftTemporaryAt(base, folder, name);
+            if (left.kind == platform::LeftTemporary::None)
                 continue;  // not what a run leaves: someone else's
-            if (left == platform::LeftTemporary::OtherUsers)
-                temporary.notOurs = u"временный файл другого пользователя";
-            temporaries_.push_back(std::move(temporary));
+            temporaries_.push_back(
+                {name, ToUtf8(kKnowledgeFolder) + name,
+                 left.kind == platform::LeftTemporary::Ours
+                     ? std::u16string()
+                     : u"файл с именем временного файла не удалён: " + FromUtf8(left.whyKept)});
             continue;
         }
         const std::u16string unit = FromUtf8(name);
@@ -561,7 +563,8 @@ std::size_t Fixer::RemoveTemporaries(FixResult& result) {
     for (const Temporary& temporary : temporaries_) {
         if (!temporary.notOurs.empty()) continue;
         std::string error;
-        if (platform::RemoveLeftTemporary(temporary.path, error)) {
+        if (platform::RemoveLeftTemporary(ToUtf8(dir_), ToUtf8(KnowledgeFolder(dir_)),
+                                          temporary.name, error)) {
             ++removed;
             continue;
         }

@@ -64,8 +64,8 @@ struct FixOptions {
 // Plans the repairs of programDir's mem/ and, unless dryRun, writes them: every file
 // atomically, keeping its permissions, the files that receive lines before those that lose
 // them, so that an interrupted run can leave a line in both but never lose one. The next run
-// completes such a move without adding the line again, and removes the temporary files of
-// the checker's own naming that a killed run left (regular files of ours only).
+// completes such a move without adding the line again, and removes the temporary files that
+// a killed run left where they are provably its own (see platform::WhyNotProvablyLeft).
 FixResult FixFolder(std::u16string_view programDir, const FixOptions& options);
 FixResult FixFolder(std::u16string_view programDir, bool dryRun);
 

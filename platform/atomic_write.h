@@ -35,23 +35,33 @@ std::string GroupName(std::uint32_t group);
 // The identity of path itself (a symbolic link is not followed); nothing when it does not exist.
 std::optional<FileIdentity> IdentityOf(const std::string& path, std::string& error);
 
-// What stands at the path of a file that IsTemporaryName names.
+// What stands at a name in a knowledge folder that TemporaryNamingOf takes for a temporary
+// file's.
 enum class LeftTemporary {
-    None,        // no regular file: not what an interrupted run leaves
-    Ours,        // a regular file of this user's, which may be removed
-    OtherUsers,  // another user's regular file, left alone
+    None,      // no regular file: not what an interrupted run leaves
+    Ours,      // provably what an interrupted run left: RemoveLeftTemporary removes it
+    Unproven,  // a regular file that may be the user's own: left alone, whyKept says why
 };
-LeftTemporary LeftTemporaryAt(const std::string& path);
+struct LeftTemporaryFile {
+    LeftTemporary kind = LeftTemporary::None;
+    std::string whyKept;  // Unproven: why, in Russian
+};
+// name in folder, the knowledge folder of the program folder base.
+LeftTemporaryFile LeftTemporaryAt(const std::string& base, const std::string& folder,
+                                  const std::string& name);
 
-// Removes such a file when it is still a regular file of ours; sets error (in Russian) when
-// it is not removed.
-bool RemoveLeftTemporary(const std::string& path, std::string& error);
+// Removes such a file when it is still provably what an interrupted run left; sets error (in
+// Russian) when it is not removed.
+bool RemoveLeftTemporary(const std::string& base, const std::string& folder,
+                         const std::string& name, std::string& error);
 
 // Writes bytes to path atomically. With expected, path must still be that file (same inode,
 // size and time) and keeps its permissions and owner, and its group where the writer may give
-// it that group (else the written file has the writer's, as the identity returned shows);
-// without, path must not exist yet and gets newMode. Never follows a symbolic link. Returns the
-// written file's identity, or sets error (in Russian) and leaves path as it was.
+// it that group (else the written file has the writer's, as the identity returned shows), and
+// its access control list and other extended attributes: a file whose attributes cannot all
+// be carried over is not replaced. Without expected, path must not exist yet and gets
+// newMode. Never follows a symbolic link. Returns the written file's identity, or sets error
+// (in Russian) and leaves path as it was.
 std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string_view bytes,
                                             const std::optional<FileIdentity>& expected,
                                             FileMode newMode, std::string& error);

@@ -4,20 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include "real_path.h"
 
 namespace platform {
 
 namespace {
-
-constexpr std::string_view kTemporaryUnique = "XXXXXX";  // mkostemp's letters or digits
-static_assert(kTemporaryUnique.size() == kTemporaryUniqueLength);
 
 std::string SystemText(int error) { return std::strerror(error); }
 
@@ -88,6 +90,171 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// The replacement, beside the file it replaces. Unnamed (O_TMPFILE) where the file system
+// and /proc allow, so that a run killed before the rename leaves nothing; it gets a name only
+// at the end. Elsewhere it is named at once, and a killed run leaves it for the next --fix.
+// Whatever is still open or named when this goes away is closed and removed.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+
+    bool Open(const std::string& folder) {
+        folder_ = folder;
+#ifdef O_TMPFILE
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd_ >= 0) return true;
+        }
+#endif
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!FreshName(path_)) return false;
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd_ >= 0) return true;
+            path_.clear();
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Gives an unnamed file the name at, which must not exist; a named one keeps its own.
+    bool Link(const std::string& at) {
+        if (!path_.empty()) return true;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, at.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        path_ = at;
+        return true;
+    }
+    // Names an unnamed file as a temporary file, so that a rename can put it in place.
+    bool LinkAsTemporary() {
+        std::string name;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!FreshName(name)) return false;
+            if (Link(name)) return true;
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+    // The name now belongs to the file it replaced or was made as: it stays.
+    void Keep() { path_.clear(); }
+
+private:
+    bool FreshName(std::string& name) const {
+        try {
+            name = (std::filesystem::path(folder_) / NewTemporaryName()).string();
+            return true;
+        } catch (const std::exception&) {
+            errno = EIO;  // no random source: nothing is named that could be taken for another's
+            return false;
+        }
+    }
+
+    std::string folder_;
+    std::string path_;
+    int fd_ = -1;
+};
+
+// Reads what a listxattr or getxattr call gives, however long it is.
+template <typename Call>
+std::optional<std::string> ReadSized(const Call& call) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string buffer(static_cast<std::size_t>(size), '\0');
+        if (size == 0) return buffer;
+        const ssize_t got = call(buffer.data(), buffer.size());
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return buffer;
+        }
+        if (errno != ERANGE) return std::nullopt;  // else it grew meanwhile
+    }
+    return std::nullopt;
+}
+
+bool Unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// Every extended attribute, the access control list among them (system.posix_acl_access),
+// by name; none where the file system has none. Sets error when they cannot be read.
+using Attributes = std::map<std::string, std::string>;
+template <typename List, typename Get>
+std::optional<Attributes> AttributesOf(const List& list, const Get& get, std::string& error) {
+    const std::optional<std::string> names = ReadSized(list);
+    if (!names) {
+        if (Unsupported(errno)) return Attributes{};
+        error = "не удалось прочесть расширенные атрибуты: " + SystemText(errno);
+        return std::nullopt;
+    }
+    Attributes attributes;
+    for (std::size_t at = 0; at < names->size();) {
+        const std::string name(names->c_str() + at);
+        at += name.size() + 1;
+        if (name.empty()) continue;
+        const std::optional<std::string> value = ReadSized(
+            [&](char* buffer, std::size_t size) { return get(name.c_str(), buffer, size); });
+        if (!value) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            error = "не удалось прочесть атрибут " + name + ": " + SystemText(errno);
+            return std::nullopt;
+        }
+        attributes.emplace(name, *value);
+    }
+    return attributes;
+}
+
+// Gives the replacement exactly the original's extended attributes: its access control list,
+// so that no user it shuts out may read the new file and the mask stays the mask (left out, the
+// mask would become the group's permission), and the rest (user.*, security labels). What the
+// folder's default list gave the new file goes when the original has no list. Called after the
+// mode is set: a list carries its own mask into the mode's group bits.
+bool CopyAttributes(const std::string& original, int fd, std::string& error) {
+    const std::optional<Attributes> from =
+        AttributesOf([&](char* buffer,
+                         std::size_t size) { return ::llistxattr(original.c_str(), buffer, size); },
+                     [&](const char* name, char* buffer, std::size_t size) {
+                         return ::lgetxattr(original.c_str(), name, buffer, size);
+                     },
+                     error);
+    if (!from) return false;
+    const std::optional<Attributes> to =
+        AttributesOf([&](char* buffer, std::size_t size) { return ::flistxattr(fd, buffer, size); },
+                     [&](const char* name, char* buffer, std::size_t size) {
+                         return ::fgetxattr(fd, name, buffer, size);
+                     },
+                     error);
+    if (!to) return false;
+    for (const auto& [name, value] : *to) {
+        if (from->count(name) || ::fremovexattr(fd, name.c_str()) == 0 || errno == ENODATA)
+            continue;
+        error = "не удалось убрать атрибут " + name + " у нового файла: " + SystemText(errno);
+        return false;
+    }
+    for (const auto& [name, value] : *from) {
+        const auto same = to->find(name);
+        if (same != to->end() && same->second == value) continue;
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0) continue;
+        error = "не удалось перенести атрибут " + name +
+                " (права доступа или метку файла): " + SystemText(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string GroupName(std::uint32_t group) {
@@ -101,28 +268,51 @@ std::string GroupName(std::uint32_t group) {
     return std::to_string(group);
 }
 
-LeftTemporary LeftTemporaryAt(const std::string& path) {
+LeftTemporaryFile LeftTemporaryAt(const std::string& base, const std::string& folder,
+                                  const std::string& name) {
+    const TemporaryNaming naming = TemporaryNamingOf(name);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return LeftTemporary::None;
-    return info.st_uid == ::geteuid() ? LeftTemporary::Ours : LeftTemporary::OtherUsers;
+    if (naming == TemporaryNaming::None ||
+        ::lstat((std::filesystem::path(folder) / name).c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return {};
+    std::string why = WhyNotProvablyLeft(naming, info.st_nlink, info.st_uid == ::geteuid(),
+                                         RealPathInside(folder, base));
+    return {why.empty() ? LeftTemporary::Ours : LeftTemporary::Unproven, std::move(why)};
 }
 
-bool RemoveLeftTemporary(const std::string& path, std::string& error) {
-    // Looked at again: only a regular file of ours is removed, whatever took its place.
+bool RemoveLeftTemporary(const std::string& base, const std::string& folder,
+                         const std::string& name, std::string& error) {
+    // Looked at again, in the folder the name really lies in: only what is still provably an
+    // interrupted run's is removed, whatever took its place.
+    const std::optional<std::string> real = RealPath(folder);
+    if (!real) {
+        error = "папка mem не найдена";
+        return false;
+    }
+    const int dir = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) {
+        error = SystemText(errno);
+        return false;
+    }
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    bool removed = false;
+    if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         error = SystemText(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    } else if (!S_ISREG(info.st_mode)) {
         error = "на его месте теперь другой файл";
-        return false;
-    }
-    if (::unlink(path.c_str()) != 0) {
+    } else if (const std::string why =
+                   WhyNotProvablyLeft(TemporaryNamingOf(name), info.st_nlink,
+                                      info.st_uid == ::geteuid(), RealPathInside(*real, base));
+               !why.empty()) {
+        error = why;
+    } else if (::unlinkat(dir, name.c_str(), 0) != 0) {
         error = SystemText(errno);
-        return false;
+    } else {
+        removed = true;
     }
-    return true;
+    ::close(dir);
+    return removed;
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path, std::string& error) {
@@ -138,20 +328,16 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
                                             const std::optional<FileIdentity>& expected,
                                             FileMode newMode, std::string& error) {
     if (!StillAsRead(path, expected, error)) return std::nullopt;
-    const std::filesystem::path target(path);
-    const std::string folder = target.parent_path().string();
-    std::string temp =
-        (target.parent_path() / TemporaryName(target.filename().string(), kTemporaryUnique))
-            .string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    const std::string folder = parent.empty() ? "." : parent;
+    TemporaryFile temp;
+    if (!temp.Open(folder)) {
         error = "не удалось создать временный файл: " + SystemText(errno);
         return std::nullopt;
     }
+    const int fd = temp.fd();
     const auto fail = [&](const std::string& what) {
         error = what + ": " + SystemText(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
         return std::nullopt;
     };
     if (!WriteAll(fd, bytes)) return fail("не удалось записать временный файл");
@@ -170,27 +356,38 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
         // A change of owner may clear set-id bits; put the mode back.
         if (::fchmod(fd, mode) != 0) return fail("не удалось сохранить права файла");
     }
+    if (expected && !CopyAttributes(path, fd, error)) return std::nullopt;
     if (::fsync(fd) != 0) return fail("не удалось записать временный файл на диск");
     if (::fstat(fd, &written) != 0) return fail("не удалось прочесть временный файл");
-    if (::close(fd) != 0) {
-        error = "не удалось записать временный файл: " + SystemText(errno);
-        ::unlink(temp.c_str());
-        return std::nullopt;
+    // The list copied last has put its mask into the group's bits: they must be those read.
+    if ((written.st_mode & 0777) != (mode & 0777)) {
+        errno = EPERM;
+        return fail("не удалось сохранить права файла");
     }
+    // A replacement is named beside the file and renamed over it; a new file takes its own name
+    // at once, by a link that, like the rename, does not take the place of a file that appeared.
+    if (expected && !temp.LinkAsTemporary()) return fail("не удалось создать временный файл");
     // Looked at once more just before the rename, which takes the place of whatever is there.
-    if (!StillAsRead(path, expected, error)) {
-        ::unlink(temp.c_str());
-        return std::nullopt;
+    if (!StillAsRead(path, expected, error)) return std::nullopt;
+    if (!expected && temp.path().empty()) {
+        if (!temp.Link(path)) {
+            if (errno == EEXIST) {
+                error = "файл появился с тех пор, как папку прочли";
+                return std::nullopt;
+            }
+            return fail("не удалось записать файл");
+        }
+        temp.Keep();
     }
-    const int renamed =
-        expected ? ::rename(temp.c_str(), path.c_str())
-                 : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0) {
-        error = "не удалось заменить файл: " + SystemText(errno);
-        ::unlink(temp.c_str());
-        return std::nullopt;
+    if (!temp.Close()) return fail("не удалось записать временный файл");
+    if (!temp.path().empty()) {
+        const int renamed = expected ? ::rename(temp.path().c_str(), path.c_str())
+                                     : ::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD,
+                                                   path.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0) return fail("не удалось заменить файл");
+        temp.Keep();
     }
-    SyncFolder(folder.empty() ? "." : folder);
+    SyncFolder(folder);
     return IdentityFrom(written);
 }
 

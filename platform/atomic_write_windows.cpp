@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include <aclapi.h>
 
 #include "atomic_write.h"
+#include "real_path.h"
 #include "utf8_path.h"
 #include "wide_text.h"
 
@@ -126,27 +126,16 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-// Six letters or digits that no other writer is likely to pick at the same moment.
-std::string UniqueLetters() {
-    static constexpr std::string_view kLetters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937_64 random(
-        std::random_device{}() ^ static_cast<std::uint64_t>(GetCurrentProcessId()) ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::string unique;
-    for (std::size_t i = 0; i < kTemporaryUniqueLength; ++i)
-        unique += kLetters[random() % kLetters.size()];
-    return unique;
-}
-
-// Makes a new temporary file beside path, named as IsTemporaryName expects; its name goes
-// to temp.
+// Makes a new temporary file beside path, named as NewTemporaryName names them; its name
+// goes to temp.
 HANDLE CreateTemporaryBeside(const std::filesystem::path& target, std::wstring& temp) {
-    const std::string fileName = platform::Utf8FromPath(target.filename());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = (target.parent_path() /
-                platform::PathFromUtf8(TemporaryName(fileName, UniqueLetters())))
-                   .wstring();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        try {
+            temp = (target.parent_path() / platform::PathFromUtf8(NewTemporaryName())).wstring();
+        } catch (const std::exception&) {
+            SetLastError(ERROR_GEN_FAILURE);  // no random source
+            return INVALID_HANDLE_VALUE;
+        }
         const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE ||
@@ -193,8 +182,15 @@ HANDLE OpenName(const std::wstring& path, DWORD access) {
                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-bool IsRegularFile(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info{};
+// name in folder, both in UTF-8, as Windows' calls take it.
+std::optional<std::wstring> WideInFolder(const std::string& folder, const std::string& name) {
+    const std::optional<std::wstring> wideFolder = platform::WideFromUtf8(folder);
+    const std::optional<std::wstring> wideName = platform::WideFromUtf8(name);
+    if (!wideFolder || !wideName) return std::nullopt;
+    return (std::filesystem::path(*wideFolder) / *wideName).wstring();
+}
+
+bool IsRegularFile(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
     return GetFileInformationByHandle(file, &info) &&
            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
                0 &&
@@ -205,18 +201,25 @@ bool IsRegularFile(HANDLE file) {
 
 std::string GroupName(std::uint32_t group) { return std::to_string(group); }
 
-LeftTemporary LeftTemporaryAt(const std::string& path) {
-    const std::optional<std::wstring> wide = platform::WideFromUtf8(path);
-    if (!wide) return LeftTemporary::None;
+LeftTemporaryFile LeftTemporaryAt(const std::string& base, const std::string& folder,
+                                  const std::string& name) {
+    const TemporaryNaming naming = TemporaryNamingOf(name);
+    const std::optional<std::wstring> wide = WideInFolder(folder, name);
+    if (naming == TemporaryNaming::None || !wide) return {};
     const Handle file(OpenName(*wide, FILE_READ_ATTRIBUTES | READ_CONTROL));
-    if (!file.valid() || !IsRegularFile(file.get())) return LeftTemporary::None;
-    return OwnedByThisUser(file.get()) ? LeftTemporary::Ours : LeftTemporary::OtherUsers;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !IsRegularFile(file.get(), info)) return {};
+    std::string why = WhyNotProvablyLeft(naming, info.nNumberOfLinks, OwnedByThisUser(file.get()),
+                                         RealPathInside(folder, base));
+    return {why.empty() ? LeftTemporary::Ours : LeftTemporary::Unproven, std::move(why)};
 }
 
-bool RemoveLeftTemporary(const std::string& path, std::string& error) {
-    const std::optional<std::wstring> wide = platform::WideFromUtf8(path);
+bool RemoveLeftTemporary(const std::string& base, const std::string& folder,
+                         const std::string& name, std::string& error) {
+    const std::optional<std::string> real = RealPath(folder);
+    const std::optional<std::wstring> wide = real ? WideInFolder(*real, name) : std::nullopt;
     if (!wide) {
-        error = "имя файла не в UTF-8";
+        error = "папка mem не найдена";
         return false;
     }
     // The file looked at is the one removed: through one handle, whatever takes its name.
@@ -225,8 +228,16 @@ bool RemoveLeftTemporary(const std::string& path, std::string& error) {
         error = SystemText(GetLastError());
         return false;
     }
-    if (!IsRegularFile(file.get()) || !OwnedByThisUser(file.get())) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!IsRegularFile(file.get(), info)) {
         error = "на его месте теперь другой файл";
+        return false;
+    }
+    if (const std::string why =
+            WhyNotProvablyLeft(TemporaryNamingOf(name), info.nNumberOfLinks,
+                               OwnedByThisUser(file.get()), RealPathInside(*real, base));
+        !why.empty()) {
+        error = why;
         return false;
     }
     FILE_DISPOSITION_INFO dispose{};
@@ -276,13 +287,30 @@ std::optional<FileIdentity> WriteAtomically(const std::string& path, std::string
         DeleteFileW(temp.c_str());
         return std::nullopt;
     }
-    // A move within one folder is a rename: readers see the old file or the new one whole.
-    // A new file must not replace one that appeared meanwhile.
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (expected ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(temp.c_str(), wide->c_str(), flags)) {
-        error = "не удалось заменить файл: " + SystemText(GetLastError());
-        DeleteFileW(temp.c_str());
-        return std::nullopt;
+    // ReplaceFileW renames the new file over the old one within the folder, so that readers
+    // see one or the other whole, and first gives it the old one's access control list,
+    // attributes and alternate data streams. A new file is moved into place, and must not
+    // replace one that appeared meanwhile.
+    const BOOL placed =
+        expected ? ReplaceFileW(wide->c_str(), temp.c_str(), nullptr, 0, nullptr, nullptr)
+                 : MoveFileExW(temp.c_str(), wide->c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!placed) {
+        const DWORD code = GetLastError();
+        error = "не удалось заменить файл: " + SystemText(code);
+        // The one failure that leaves the old file gone and the new one under its temporary
+        // name: it is moved into place, or else kept, and named, not removed.
+        DWORD missing = 0;
+        const bool oldGone = expected && code == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+                             !IdentityOfName(*wide, missing) && Missing(missing);
+        if (!oldGone) {
+            DeleteFileW(temp.c_str());
+            return std::nullopt;
+        }
+        if (!MoveFileExW(temp.c_str(), wide->c_str(), MOVEFILE_WRITE_THROUGH)) {
+            error += "; новый текст файла остался в " + platform::Utf8FromWide(temp);
+            return std::nullopt;
+        }
+        error.clear();
     }
     const FileMode mode = expected ? expected->mode : newMode;
     if ((mode & 0222) == 0) SetFileAttributesW(wide->c_str(), FILE_ATTRIBUTE_READONLY);

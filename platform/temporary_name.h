@@ -1,20 +1,39 @@
 #pragma once
 // The names of the temporary files WriteAtomically makes beside the file it replaces:
-// "." + the file's name + ".tsldemo-check-" + six letters or digits. A run that was killed
-// while writing leaves one behind, which the check names and --fix removes.
+// ".tsldemo-check-" and a random token of 26 small letters and digits (130 bits), nothing
+// taken from the file's own name. A run killed between writing and renaming leaves one
+// behind; its token is one nobody picks by hand, so such a name can be taken for the
+// checker's own. Earlier versions named them "." + the file's name + ".tsldemo-check-" + six
+// letters or digits, a pattern a user's own file may follow: such names are only reported.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-inline constexpr std::string_view kTemporaryInfix = ".tsldemo-check-";
-inline constexpr std::size_t kTemporaryUniqueLength = 6;
+inline constexpr std::string_view kTemporaryPrefix = ".tsldemo-check-";
+inline constexpr std::size_t kTemporaryTokenLength = 26;
 
-// Whether a file name is that of such a temporary file.
-bool IsTemporaryName(std::string_view name);
+enum class TemporaryNaming {
+    None,    // not a temporary file's name
+    Random,  // the prefix and a token as NewTemporaryName makes them, and nothing else
+    Former,  // the earlier pattern: may as well be a name the user chose
+};
+TemporaryNaming TemporaryNamingOf(std::string_view name);
 
-// The temporary name for fileName with the given six letters or digits.
-std::string TemporaryName(std::string_view fileName, std::string_view unique);
+// A fresh name: the prefix and a token from the system's random source. Throws
+// std::exception when there is no such source.
+std::string NewTemporaryName();
+
+// Why a regular file with a temporary file's name is not provably one that an interrupted
+// run of the checker left, or empty when it is: a random name, one link, this user's, in a
+// knowledge folder that really lies inside the program folder (a link may lead it elsewhere,
+// where the file is someone else's business).
+std::string WhyNotProvablyLeft(TemporaryNaming naming, std::uint64_t links, bool ownedByThisUser,
+                               bool folderInsideBase);
+
+// Whether folder's real path lies inside base's real path (or is it).
+bool RealPathInside(const std::string& folder, const std::string& base);
 
 }  // namespace platform

@@ -92,12 +92,12 @@ const FixCase kCases[] = {
     {"what a killed run left is completed: the line its target holds already is not added again",
      {{"mem/г", Utf8File({"гол|Да.", "дом|Дом.", "дуб  |Дуб."})},
       {"mem/д", Utf8File({"дым|Дым.", "дом|Дом."})},
-      {"mem/.д.tsldemo-check-Xy12Zw", Utf8File({"дым|Дым.", "дом|Дом.", "ду"})},
+      {"mem/.tsldemo-check-k2xq7vbnm3aw5ze4rt6yuio2pl", Utf8File({"дым|Дым.", "дом|Дом.", "ду"})},
       {"mem/ь", kFallback}},
      {{"mem/г", Utf8File({"гол|Да."})},
       {"mem/д", Utf8File({"дым|Дым.", "дом|Дом.", "дуб|Дуб."})},
-      {"mem/.д.tsldemo-check-Xy12Zw", kGone}},
-     {{"mem/.д.tsldemo-check-Xy12Zw", 0, Action::RemoveTemporary, ""},
+      {"mem/.tsldemo-check-k2xq7vbnm3aw5ze4rt6yuio2pl", kGone}},
+     {{"mem/.tsldemo-check-k2xq7vbnm3aw5ze4rt6yuio2pl", 0, Action::RemoveTemporary, ""},
       {"mem/г", 2, Action::Move, "mem/д:2"},
       {"mem/г", 3, Action::Move, "mem/д:3"}}},
     {"a line joins a file without a last line break on a line of its own",
@@ -167,10 +167,8 @@ checker::FileWriter Stopping(Stop how, std::size_t first, std::string& at) {
         if (!stop) return platform::WriteAtomically(path, bytes, expected, mode, error);
         at = path;
         if (how == Stop::Killed) {
-            const std::filesystem::path target = platform::PathFromUtf8(path);
-            const auto temp =
-                target.parent_path() / platform::PathFromUtf8(platform::TemporaryName(
-                                           platform::Utf8FromPath(target.filename()), "K1ll3d"));
+            const auto temp = platform::PathFromUtf8(path).parent_path() /
+                              platform::PathFromUtf8(platform::NewTemporaryName());
             std::ofstream(temp, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         }
         error = "нет места на устройстве";
@@ -259,21 +257,28 @@ INSTANTIATE_TEST_SUITE_P(Fixer, FixCases, testing::ValuesIn(kCases),
                              return CaseTestName(info.param.name);
                          });
 
-// Only a regular file of ours named exactly as the atomic write names its temporary files
-// is taken for one that a killed run left: the check names it, --fix removes it.
+// Only a regular file of ours named exactly as the atomic write names its temporary files is
+// taken for one that a killed run left: the check names it, --fix removes it. A name of the
+// earlier pattern may be the user's own: named, never removed.
 TEST(FixFolder, RemovesOnlyTemporaryFilesOfItsOwnExactNaming) {
+    enum class Left { No, Removed, Named };
     struct Case {
         const char* name;
         bool folder;  // a folder of that name, not a file
-        bool left;    // taken for a temporary file
+        Left left;
     };
     const Case cases[] = {
-        {".г.tsldemo-check-Ab12Cd", false, true},   {".ь.tsldemo-check-000000", false, true},
-        {".г.tsldemo-check-Ab12C", false, false},    // one letter short
-        {".г.tsldemo-check-Ab12Cd~", false, false},  // a letter more
-        {"г.tsldemo-check-Ab12Cd", false, false},    // no leading dot
-        {".г.tsldemo-check-Ab-2Cd", false, false},   // not mkostemp's letters
-        {".г.tsldemo-check-Qw12Er", true, false},
+        {".tsldemo-check-abcdefghijklmnopqrstuvwxyz", false, Left::Removed},
+        {".tsldemo-check-234567abcdefghijklmnopqrst", false, Left::Removed},
+        {".tsldemo-check-abcdefghijklmnopqrstuvwxy", false, Left::No},    // one letter short
+        {".tsldemo-check-abcdefghijklmnopqrstuvwxyz~", false, Left::No},  // a letter more
+        {"tsldemo-check-abcdefghijklmnopqrstuvwxyza", false, Left::No},   // no leading dot
+        {".tsldemo-check-abcdefghijklmnopqrstuvwxy1", false, Left::No},   // not a token letter
+        {".tsldemo-check-Abcdefghijklmnopqrstuvwxyz", false, Left::No},   // a capital
+        {".г.tsldemo-check-Ab12Cd", false, Left::Named},                  // the earlier pattern
+        {".ь.tsldemo-check-backup", false, Left::Named},
+        {".г.tsldemo-check-Ab12C", false, Left::No},
+        {".tsldemo-check-qwertyuiopasdfghjklzxcvbnm", true, Left::No},
     };
     TempFolder folder;
     folder.Write("mem/г", Utf8File({"гол|Да."}));
@@ -293,24 +298,41 @@ TEST(FixFolder, RemovesOnlyTemporaryFilesOfItsOwnExactNaming) {
     }
     const FixResult result = FixFolder(folder.Dir(), false);
     std::set<std::string> removed;
+    std::set<std::string> kept;
     for (const auto& change : result.changes) {
         if (change.action == Action::RemoveTemporary) removed.insert(change.file);
+        if (change.action == Action::FileKept) kept.insert(change.file);
     }
     EXPECT_EQ(result.made, removed.size()) << Describe(result);
     for (const Case& c : cases) {
         const std::string shown = std::string("mem/") + c.name;
-        EXPECT_EQ(named.count(shown), c.left ? 1u : 0u) << c.name;
-        EXPECT_EQ(removed.count(shown), c.left ? 1u : 0u) << c.name << "\n" << Describe(result);
-        EXPECT_EQ(std::filesystem::exists(folder.Under(shown)), !c.left) << c.name;
+        EXPECT_EQ(named.count(shown), c.left == Left::No ? 0u : 1u) << c.name;
+        EXPECT_EQ(removed.count(shown), c.left == Left::Removed ? 1u : 0u) << c.name << "\n"
+                                                                           << Describe(result);
+        EXPECT_EQ(kept.count(shown), c.left == Left::Named ? 1u : 0u) << c.name;
+        EXPECT_EQ(std::filesystem::exists(folder.Under(shown)), c.left != Left::Removed) << c.name;
     }
     EXPECT_EQ(FixFolder(folder.Dir(), false).made, 0u);
+}
+
+// The names of the temporary files: each new, and each taken for one.
+TEST(TemporaryName, FreshNamesAreTakenForTheCheckersOwn) {
+    std::set<std::string> names;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = platform::NewTemporaryName();
+        EXPECT_EQ(platform::TemporaryNamingOf(name), platform::TemporaryNaming::Random) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 100u);
 }
 
 // Entries as the author meant them: UTF-8 without a mark read as UTF-8.
 std::multiset<std::pair<std::u16string, std::u16string>> Entries(const TempFolder& folder) {
     std::multiset<std::pair<std::u16string, std::u16string>> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root() / "mem")) {
-        if (platform::IsTemporaryName(platform::Utf8FromPath(entry.path().filename()))) continue;
+        if (platform::TemporaryNamingOf(platform::Utf8FromPath(entry.path().filename())) !=
+            platform::TemporaryNaming::None)
+            continue;
         const std::string bytes = ReadBytes(entry.path());
         std::u16string text = dialogue::DecodeKnowledgeText(bytes);
         if (dialogue::DetectEncoding(bytes).markLength == 0) {
