@@ -1,7 +1,9 @@
 // The article pages' pure functions, without widgets: decoding a page's bytes and
 // preparing its markup.
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -10,6 +12,7 @@
 #include "article_folder.h"
 #include "document_tables.h"
 #include "html_entities.h"
+#include "link_policy.h"
 #include "markup_whitelist.h"
 #include "page_fixtures.h"
 #include "page_decoding.h"
@@ -42,6 +45,8 @@ private slots:
     void keepsImagesUpToTheLimit_data();
     void keepsImagesUpToTheLimit();
     void folderHoldsOnlyWhatLiesInsideByRealPath();
+    void onlyInertFilesGoToTheDesktop_data();
+    void onlyInertFilesGoToTheDesktop();
 };
 
 void TestArticle::decodesByMarkDeclarationOrGuess_data() {
@@ -498,6 +503,99 @@ void TestArticle::folderHoldsOnlyWhatLiesInsideByRealPath() {
         QCOMPARE(path + QStringLiteral(" -> ") + folder.Inside(root.filePath(path)),
                  path + QStringLiteral(" -> ") + c.inside);
     }
+}
+
+namespace {
+
+QByteArray ImageBytes(const char* format) {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Bytes as written, NULs included.
+template <std::size_t N>
+QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+}  // namespace
+
+// A file in the article folder that is no page goes to the desktop only when its name and
+// its bytes are both of a kind whose programs only show it.
+void TestArticle::onlyInertFilesGoToTheDesktop_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("outside");  // handed to the desktop, else our own page
+    const QByteArray png = ImageBytes("PNG");
+    const QByteArray jpeg = ImageBytes("JPEG");
+    const QByteArray pdf("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n");
+    const QByteArray postScript(
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+        "(/etc/passwd) (r) file\n");
+    const QByteArray entry("[Desktop Entry]\nType=Application\nName=x\nExec=touch /tmp/ran\n");
+    const auto row = [](const char* name, const QByteArray& bytes, bool outside) {
+        QTest::newRow(name) << QString::fromLatin1(name) << bytes << outside;
+    };
+    row("photo.png", png, true);
+    row("PHOTO.JPG", jpeg, true);
+    row("scan.Jpeg", jpeg, true);
+    row("anim.gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), true);
+    row("old.bmp", ImageBytes("BMP"), true);
+    row("pic.webp", Bytes("RIFF\x1a\x00\x00\x00WEBPVP8 ") + QByteArray(14, '\0'), true);
+    row("leaflet.pdf", pdf, true);
+    row("jpeg named png.png", jpeg, true);
+    row("figure.eps", postScript, false);
+    row("print.ps", postScript, false);
+    row("PostScript named pdf.pdf", postScript, false);
+    row("radio.pls", QByteArray("[playlist]\nFile1=http://example.invalid/a\nNumberOfEntries=1\n"),
+        false);
+    row("radio.asx",
+        QByteArray("<asx version=\"3.0\"><entry><ref href=\"http://example.invalid/a\"/>"
+                   "</entry></asx>"),
+        false);
+    row("list.m3u", QByteArray("#EXTM3U\nhttp://example.invalid/a.mp3\n"), false);
+    row("drawing.svg",
+        QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>"),
+        false);
+    row("site.url", QByteArray("[InternetShortcut]\nURL=http://example.invalid/\n"), false);
+    row("shortcut.lnk", Bytes("L\x00\x00\x00\x01\x14\x02\x00") + QByteArray(68, '\0'), false);
+    row("run.bat", QByteArray("@echo off\r\ndel x\r\n"), false);
+    row("setup.exe", Bytes("MZ\x90\x00") + QByteArray(60, '\0'), false);
+    row("script.sh", QByteArray("#!/bin/sh\ntouch /tmp/ran\n"), false);
+    row("app.desktop", entry, false);
+    row("desktop entry named png.png", entry, false);
+    row("song.mp3", Bytes("ID3\x03\x00\x00\x00\x00\x00\x00") + QByteArray(64, '\0'), false);
+    row("data.bin", QByteArray(64, '\x01'), false);
+}
+
+void TestArticle::onlyInertFilesGoToTheDesktop() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, outside);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("bio")));
+    const QString path = root.filePath(QStringLiteral("bio/") + name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    const article::ArticleFolder folder(root.filePath(QStringLiteral("bio")));
+    const article::LinkDecision decision = article::DecideLocalLink(folder, path);
+    if (outside) {
+        QCOMPARE(decision.action, article::LinkAction::OpenOutside);
+        QCOMPARE(decision.path, QFileInfo(path).canonicalFilePath());
+        return;
+    }
+    QCOMPARE(decision.action, article::LinkAction::Explain);
+    QVERIFY2(decision.text.contains(QStringLiteral("другого типа")), qPrintable(decision.text));
+    QCOMPARE(decision.path, path);
 }
 
 #include "test_article.moc"
