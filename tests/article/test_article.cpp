@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -34,6 +35,8 @@ private slots:
     void measuresTheTablesTheViewBuilds();
     void breaksLongRuns_data();
     void breaksLongRuns();
+    void boundsWhatTheViewPaints_data();
+    void boundsWhatTheViewPaints();
     void decodesCharacterReferences_data();
     void decodesCharacterReferences();
     void keepsTheStyleSubset_data();
@@ -248,6 +251,88 @@ void TestArticle::breaksLongRuns() {
     prepared.remove(zeroWidthSpace);
     // The view is given characters, not the references that name them.
     QCOMPARE(prepared, QString(html).replace(QStringLiteral("&nbsp;"), QChar(QChar::Nbsp)));
+}
+
+// Letters under many marks, long lines of <pre>, rows of tabs and lines that may not wrap:
+// what the view would lay out or paint whole at every repaint and every find.
+void TestArticle::boundsWhatTheViewPaints_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("kept");    // the prepared page holds this
+    QTest::addColumn<QString>("absent");  // and not this
+    const auto row = [](const char* name, const QString& html, const QString& kept,
+                        const QString& absent) { QTest::newRow(name) << html << kept << absent; };
+    const QString acute(QChar(0x301));
+    const QString marks = acute.repeated(article::kMaxMarksPerLetter);
+    row("marks past the bound on one letter", u"<p>a"_qs + acute.repeated(100) + u"b</p>"_qs,
+        u"a"_qs + marks + u"b"_qs, marks + acute);
+    row("marks written as references", u"<p>a"_qs + u"&#769;"_qs.repeated(40) + u"b"_qs,
+        u"a"_qs + marks + u"b"_qs, marks + acute);
+    row("marks across tags",
+        u"<p>a<b>"_qs + acute.repeated(20) + u"</b><i>"_qs + acute.repeated(20) + u"</i>b"_qs,
+        u"<i>"_qs + acute.repeated(10) + u"</i>b"_qs, acute.repeated(11) + u"</i>"_qs);
+    const QString selector = QString::fromUcs4(U"\U000E0100");  // outside the first plane
+    row("marks outside the first plane", u"<p>x"_qs + selector.repeated(40) + u"y"_qs,
+        u"x"_qs + selector.repeated(30) + u"y"_qs, selector.repeated(31));
+    const QString words = u"Vie\u0323\u0302t ke\u0301 \u0915\u094D\u0937\u093F"_qs;
+    row("marks of ordinary text", u"<p>"_qs + words.repeated(50), words.repeated(50), QString());
+    const QString oldHangul = u"\u1100\u1161\u11A8"_qs;  // one syllable in its three parts
+    row("Hangul syllables in their parts", u"<p>"_qs + oldHangul.repeated(50),
+        oldHangul.repeated(50), QString());
+    const QString joined = QString::fromUcs4(U"\U0001F468\u200D");
+    // Past the bound the rest of the chain starts letters of its own.
+    row("pictographs joined into one", u"<p>"_qs + joined.repeated(40) + u"."_qs,
+        joined.repeated(15) + QString::fromUcs4(U"\U0001F468\U0001F468"), joined.repeated(16));
+    row("a long line of pre", u"<pre>"_qs + u"ab cd "_qs.repeated(1000) + u"</pre>"_qs,
+        u"ab cd "_qs.repeated(article::kMaxPreformattedLine / 6), u"ab cd "_qs.repeated(1000));
+    row("a long line of pre across tags",
+        u"<pre>"_qs + u"ab <b>cd</b> "_qs.repeated(500) + u"</pre>"_qs, u"\n"_qs, QString());
+    row("lines of pre parted by carriage returns only",
+        u"<pre>"_qs + u"abc\r"_qs.repeated(1000) + u"</pre>"_qs, u"\n"_qs, QString());
+    row("a letter's marks stay on its line",
+        u"<pre>"_qs + QString(article::kMaxPreformattedLine - 1, u'x') + u"a"_qs + marks +
+            u"b</pre>"_qs,
+        u"a"_qs + marks + u"\nb"_qs, QString());
+    row("short lines of pre as written", u"<pre>line one\n\tline two\n</pre>"_qs,
+        u"<pre>line one\n\tline two\n</pre>"_qs, QString());
+    const QString tabs = QString(article::kMaxTabRun, u'\t');
+    row("a row of tabs", u"<pre>x"_qs + QString(100000, u'\t') + u"y</pre>"_qs,
+        u"x"_qs + tabs + u"y"_qs, tabs + u'\t');
+    row("a row of tabs as references", u"<pre>x"_qs + u"&Tab;"_qs.repeated(40) + u"y</pre>"_qs,
+        u"x"_qs + tabs + u"y"_qs, tabs + u'\t');
+    row("a row of tabs across tags", u"<pre>x"_qs + u"\t\t<b></b>"_qs.repeated(50) + u"y</pre>"_qs,
+        u"x"_qs + u"\t\t<b></b>"_qs.repeated(article::kMaxTabRun / 2) +
+            u"<b></b>"_qs.repeated(50 - article::kMaxTabRun / 2) + u"y"_qs,
+        u"\t\t<b></b>"_qs.repeated(article::kMaxTabRun / 2 + 1));
+    row("nobr is ordinary text", u"<p><nobr>"_qs + u"ab cd "_qs.repeated(2000) + u"</nobr>"_qs,
+        u"<p>ab cd"_qs, u"nobr"_qs);
+    row("a cell's nowrap", u"<table><tr><td nowrap>"_qs + u"ab cd "_qs.repeated(2000),
+        u"<td>ab cd"_qs, u"nowrap"_qs);
+    row("white-space in style",
+        u"<style>p { white-space: pre }</style><p style=\"white-space:nowrap\">"_qs +
+            u"ab cd "_qs.repeated(2000),
+        u"<p style=\"\">ab cd"_qs, u"white-space"_qs);
+}
+
+void TestArticle::boundsWhatTheViewPaints() {
+    QFETCH(QString, html);
+    QFETCH(QString, kept);
+    QFETCH(QString, absent);
+    const QString prepared = article::PreparePage(html).html;
+    QVERIFY2(prepared.contains(kept), qPrintable(prepared.left(2000)));
+    if (!absent.isEmpty()) QVERIFY2(!prepared.contains(absent), qPrintable(prepared.left(2000)));
+    // Every line the view builds that may not wrap is a line of <pre> within the bound; a
+    // letter's marks may end one past it.
+    QTextDocument document;
+    document.setHtml(prepared);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().nonBreakableLines()) continue;
+        QVERIFY2(html.contains(u"<pre>"_qs), qPrintable(block.text().left(200)));
+        for (const QString& line : block.text().split(QChar::LineSeparator)) {
+            QVERIFY2(
+                line.toUcs4().size() <= article::kMaxPreformattedLine + article::kMaxMarksPerLetter,
+                qPrintable(QString::number(line.size())));
+        }
+    }
 }
 
 void TestArticle::decodesCharacterReferences_data() {
