@@ -1,5 +1,8 @@
 #include "link_policy.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -13,13 +16,34 @@ namespace {
 // Enough for every content rule the MIME database uses on the types that matter here.
 constexpr qint64 kSniffBytes = 16 * 1024;
 
-// Types whose programs show a file and run nothing from it. SVG is an image that may carry
-// scripts, so it is not among them.
-bool IsInert(const QMimeType& type) {
-    const QString name = type.name();
-    if (name.startsWith(u"image/svg")) return false;
-    return name.startsWith(u"image/") || name.startsWith(u"audio/") || name.startsWith(u"video/") ||
-           name == u"application/pdf" || name == u"text/plain";
+// The kinds of file whose programs only show them, by the name's extension in any letter
+// case: pictures and PDF. Anything not listed is refused, so that no kind the desktop
+// knows and we have not thought of gets through. Left out on purpose: SVG (a picture that
+// may carry scripts), PostScript (.eps and .ps can read and write files), playlists (.pls,
+// .asx, .m3u name addresses for a player to fetch), sound and video (their containers may
+// name other files or addresses), shortcuts and desktop entries (they name programs), and
+// plain text, which the viewer shows itself.
+struct InertType {
+    const char16_t* suffix;
+    const char16_t* mime;  // what the file's bytes must read as
+};
+constexpr std::array kInertTypes{
+    InertType{u"png", u"image/png"},      InertType{u"jpg", u"image/jpeg"},
+    InertType{u"jpeg", u"image/jpeg"},    InertType{u"gif", u"image/gif"},
+    InertType{u"bmp", u"image/bmp"},      InertType{u"webp", u"image/webp"},
+    InertType{u"tif", u"image/tiff"},     InertType{u"tiff", u"image/tiff"},
+    InertType{u"pdf", u"application/pdf"}};
+
+bool IsInertSuffix(const QString& suffix) {
+    return std::any_of(kInertTypes.begin(), kInertTypes.end(),
+                       [&](const InertType& t) { return suffix == QStringView(t.suffix); });
+}
+
+// A desktop that finds the name ambiguous reads the bytes, so they must be of an inert
+// kind too (any of them: a JPEG named .png still only shows).
+bool IsInertContent(const QMimeType& type) {
+    return std::any_of(kInertTypes.begin(), kInertTypes.end(),
+                       [&](const InertType& t) { return type.name() == QStringView(t.mime); });
 }
 
 LinkDecision Explain(const QString& path, const QString& heading, const QString& text) {
@@ -67,16 +91,19 @@ LinkDecision DecideLocalLink(const ArticleFolder& folder, const QString& path) {
             path, notOpened,
             QStringLiteral("Это исполняемый файл; из статьи такие файлы не запускаются:"));
     }
+    // The desktop is given the real path, so its name is what counts.
+    const QString suffix = QFileInfo(real).suffix().toLower();
     const QMimeDatabase types;
-    const QMimeType byName = types.mimeTypeForFile(real, QMimeDatabase::MatchExtension);
     const QMimeType byContent = types.mimeTypeForData(head.bytes);
-    if (!IsInert(byName) || !IsInert(byContent)) {
-        const QMimeType shown = IsInert(byName) ? byContent : byName;
-        return Explain(
-            path, notOpened,
-            QStringLiteral("Из статьи открываются только изображения, PDF, текст, звук и видео; "
-                           "этот файл другого типа (%1):")
-                .arg(shown.name().toHtmlEscaped()));
+    if (!IsInertSuffix(suffix) || !IsInertContent(byContent)) {
+        const QMimeType shown = IsInertSuffix(suffix)
+                                    ? byContent
+                                    : types.mimeTypeForFile(real, QMimeDatabase::MatchExtension);
+        return Explain(path, notOpened,
+                       QStringLiteral("Из статьи открываются только изображения PNG, JPEG, GIF, "
+                                      "BMP, WebP, TIFF и документы PDF; этот файл другого типа "
+                                      "(%1):")
+                           .arg(shown.name().toHtmlEscaped()));
     }
     return {LinkAction::OpenOutside, real, {}, {}};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Where a local link clicked in an article may lead: a page inside the article folder opens
-// in the viewer; a file that cannot run anything goes to its own program; everything else
-// gets our own short page saying why.
+// in the viewer; a picture or PDF, by a short list of such kinds, goes to its own program;
+// everything else gets our own short page saying why.
 #include <QString>
 
 #include "article_folder.h"

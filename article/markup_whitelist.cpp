@@ -12,14 +12,17 @@ namespace {
 // Not <caption>: the view took tens of seconds over a page with a caption inside a cell.
 // Not the table sections (<thead>, <tbody>, <tfoot>): their rows are kept, and the view
 // builds tables of its own around sections in cells that no count here foresaw.
+// Not <nobr>, nor a cell's "nowrap": a line that may not wrap is laid out and painted whole,
+// and the view's layout of one holding many words grows with their square. Their text stays
+// and wraps as any other.
 constexpr std::array kElements{
-    u"a",     u"address", u"b",      u"big",    u"blockquote", u"body", u"br",  u"center",
-    u"cite",  u"code",    u"dd",     u"del",    u"dfn",        u"div",  u"dl",  u"dt",
-    u"em",    u"font",    u"h1",     u"h2",     u"h3",         u"h4",   u"h5",  u"h6",
-    u"head",  u"hr",      u"html",   u"i",      u"img",        u"ins",  u"kbd", u"li",
-    u"link",  u"nobr",    u"ol",     u"p",      u"pre",        u"q",    u"s",   u"samp",
-    u"small", u"span",    u"strike", u"strong", u"style",      u"sub",  u"sup", u"table",
-    u"td",    u"th",      u"title",  u"tr",     u"tt",         u"u",    u"ul",  u"var"};
+    u"a",    u"address", u"b",      u"big",   u"blockquote", u"body", u"br",    u"center",
+    u"cite", u"code",    u"dd",     u"del",   u"dfn",        u"div",  u"dl",    u"dt",
+    u"em",   u"font",    u"h1",     u"h2",    u"h3",         u"h4",   u"h5",    u"h6",
+    u"head", u"hr",      u"html",   u"i",     u"img",        u"ins",  u"kbd",   u"li",
+    u"link", u"ol",      u"p",      u"pre",   u"q",          u"s",    u"samp",  u"small",
+    u"span", u"strike",  u"strong", u"style", u"sub",        u"sup",  u"table", u"td",
+    u"th",   u"title",   u"tr",     u"tt",    u"u",          u"ul",   u"var"};
 constexpr std::array kBlocks{u"article", u"aside", u"details", u"figcaption", u"figure", u"footer",
                              u"header",  u"main",  u"nav",     u"section",    u"summary"};
 
@@ -136,7 +139,6 @@ std::optional<QString> KeptAttribute(QStringView element, QStringView key, QStri
     if (cell) {
         if (key == u"colspan") return BoundedNumber(value, 1, kMaxColumnSpan, false);
         if (key == u"rowspan") return BoundedNumber(value, 1, kMaxRowSpan, false);
-        if (key == u"nowrap") return QString();
     }
     if ((table || cell || IsTablePart(element) || element == u"body") && key == u"bgcolor")
         return Plain(value, false, 32);

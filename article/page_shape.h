@@ -33,8 +33,6 @@ inline constexpr qint64 kMaxDeclarationWork = 4'000'000;
 inline constexpr qint64 kMaxLayoutWork = 2 * kMaxPageBytes;
 // Images past this many are left out of the page.
 inline constexpr int kMaxImages = 1000;
-// Longer runs of text without a space get an invisible break opportunity.
-inline constexpr int kMaxUnbrokenRun = 1000;
 
 struct PageShape {
     int elementDepth = 0;          // elements open inside one another, at the deepest point

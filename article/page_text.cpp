@@ -12,10 +12,13 @@
 #include "open_elements.h"
 #include "style_subset.h"
 #include "tag_reading.h"
+#include "text_bounds.h"
 
 namespace article {
 
 namespace {
+
+const QString kPre = u"pre"_qs;
 
 // A table cell costs the layout about as much as this many characters of text.
 constexpr qint64 kCellLayoutWork = 64;
@@ -122,14 +125,14 @@ private:
         }
         const std::optional<Tag> tag = ReadTag(in_, i_);
         if (!tag) {
-            out_ += u"&lt;";
+            text_.Append(out_, u'<', preformatted_);
             ++i_;
-            ++run_;
             return;
         }
         i_ = tag->end;
-        run_ = 0;
+        text_.EndRun();
         KeepTag(*tag);
+        preformatted_ = open_.IsOpen(kPre);
     }
 
     // The comment whose "!--" starts at j; an unclosed one takes the rest of the page.
@@ -141,7 +144,7 @@ private:
             out_ += u"-->";
         }
         i_ = end < 0 ? size_ : end + 3;
-        run_ = 0;
+        text_.EndRun();
     }
 
     void KeepTag(const Tag& tag) {
@@ -352,19 +355,14 @@ private:
     }
 
     // Text, with its character references decoded here: the view's parser reads any run of
-    // letters after "&" as a name, which takes it minutes on a long run. An unbroken run
-    // gets a break opportunity every kMaxUnbrokenRun characters.
+    // letters after "&" as a name, which takes it minutes on a long run.
     void ReadText() {
-        const QChar c = in_[i_];
-        if (c == u'&' && KeepCharacterReference()) return;
-        if (c.isSpace() && c != QChar::Nbsp) {
-            run_ = 0;
-        } else if (++run_ > kMaxUnbrokenRun && !c.isLowSurrogate()) {
-            out_ += QChar(0x200B);
-            run_ = 1;
-        }
-        AppendCharacter(out_, c.unicode(), ReferenceContext::Text);
+        if (in_[i_] == u'&' && KeepCharacterReference()) return;
+        char32_t c = in_[i_].unicode();
         ++i_;
+        if (QChar::isHighSurrogate(c) && i_ < size_ && in_[i_].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), in_[i_++].unicode());
+        text_.Append(out_, c, preformatted_);
     }
 
     // Whether a character reference stood at i_ ("&") and was written decoded.
@@ -372,13 +370,8 @@ private:
         const CharacterReference reference =
             ReadCharacterReference(in_, i_, ReferenceContext::Text);
         if (reference.length <= 0) return false;
-        if (++run_ > kMaxUnbrokenRun) {
-            out_ += QChar(0x200B);
-            run_ = 1;
-        }
-        AppendCharacter(out_, reference.first, ReferenceContext::Text);
-        if (reference.second != 0) AppendCharacter(out_, reference.second, ReferenceContext::Text);
-        if (reference.first == u' ') run_ = 0;
+        text_.Append(out_, reference.first, preformatted_);
+        if (reference.second != 0) text_.Append(out_, reference.second, preformatted_);
         i_ += reference.length;
         return true;
     }
@@ -389,7 +382,8 @@ private:
     PageShape shape_;
     OpenElements open_;
     qsizetype i_ = 0;
-    int run_ = 0;  // characters since the last break opportunity
+    TextBounds text_;
+    bool preformatted_ = false;  // inside <pre>
     qsizetype mark_ = 0;
     int markTables_ = 0;
 };

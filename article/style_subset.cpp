@@ -11,6 +11,8 @@ namespace article {
 namespace {
 
 // What the view's rich text understands, less what could pull in anything but an image.
+// Not white-space: "pre" and "nowrap" keep lines from wrapping, and the view lays out and
+// paints a line whole; only <pre> keeps its lines, which the page's preparation bounds.
 constexpr std::array kProperties{u"background",
                                  u"background-color",
                                  u"background-image",
@@ -53,7 +55,6 @@ constexpr std::array kProperties{u"background",
                                  u"text-indent",
                                  u"text-transform",
                                  u"vertical-align",
-                                 u"white-space",
                                  u"width",
                                  u"word-spacing"};
 

@@ -1,15 +1,19 @@
 // The article pages' pure functions, without widgets: decoding a page's bytes and
 // preparing its markup.
 #include <QDir>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
 #include "article_folder.h"
 #include "document_tables.h"
 #include "html_entities.h"
+#include "link_policy.h"
 #include "markup_whitelist.h"
 #include "page_fixtures.h"
 #include "page_decoding.h"
@@ -31,6 +35,8 @@ private slots:
     void measuresTheTablesTheViewBuilds();
     void breaksLongRuns_data();
     void breaksLongRuns();
+    void boundsWhatTheViewPaints_data();
+    void boundsWhatTheViewPaints();
     void decodesCharacterReferences_data();
     void decodesCharacterReferences();
     void keepsTheStyleSubset_data();
@@ -42,6 +48,8 @@ private slots:
     void keepsImagesUpToTheLimit_data();
     void keepsImagesUpToTheLimit();
     void folderHoldsOnlyWhatLiesInsideByRealPath();
+    void onlyInertFilesGoToTheDesktop_data();
+    void onlyInertFilesGoToTheDesktop();
 };
 
 void TestArticle::decodesByMarkDeclarationOrGuess_data() {
@@ -243,6 +251,88 @@ void TestArticle::breaksLongRuns() {
     prepared.remove(zeroWidthSpace);
     // The view is given characters, not the references that name them.
     QCOMPARE(prepared, QString(html).replace(QStringLiteral("&nbsp;"), QChar(QChar::Nbsp)));
+}
+
+// Letters under many marks, long lines of <pre>, rows of tabs and lines that may not wrap:
+// what the view would lay out or paint whole at every repaint and every find.
+void TestArticle::boundsWhatTheViewPaints_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("kept");    // the prepared page holds this
+    QTest::addColumn<QString>("absent");  // and not this
+    const auto row = [](const char* name, const QString& html, const QString& kept,
+                        const QString& absent) { QTest::newRow(name) << html << kept << absent; };
+    const QString acute(QChar(0x301));
+    const QString marks = acute.repeated(article::kMaxMarksPerLetter);
+    row("marks past the bound on one letter", u"<p>a"_qs + acute.repeated(100) + u"b</p>"_qs,
+        u"a"_qs + marks + u"b"_qs, marks + acute);
+    row("marks written as references", u"<p>a"_qs + u"&#769;"_qs.repeated(40) + u"b"_qs,
+        u"a"_qs + marks + u"b"_qs, marks + acute);
+    row("marks across tags",
+        u"<p>a<b>"_qs + acute.repeated(20) + u"</b><i>"_qs + acute.repeated(20) + u"</i>b"_qs,
+        u"<i>"_qs + acute.repeated(10) + u"</i>b"_qs, acute.repeated(11) + u"</i>"_qs);
+    const QString selector = QString::fromUcs4(U"\U000E0100");  // outside the first plane
+    row("marks outside the first plane", u"<p>x"_qs + selector.repeated(40) + u"y"_qs,
+        u"x"_qs + selector.repeated(30) + u"y"_qs, selector.repeated(31));
+    const QString words = u"Vie\u0323\u0302t ke\u0301 \u0915\u094D\u0937\u093F"_qs;
+    row("marks of ordinary text", u"<p>"_qs + words.repeated(50), words.repeated(50), QString());
+    const QString oldHangul = u"\u1100\u1161\u11A8"_qs;  // one syllable in its three parts
+    row("Hangul syllables in their parts", u"<p>"_qs + oldHangul.repeated(50),
+        oldHangul.repeated(50), QString());
+    const QString joined = QString::fromUcs4(U"\U0001F468\u200D");
+    // Past the bound the rest of the chain starts letters of its own.
+    row("pictographs joined into one", u"<p>"_qs + joined.repeated(40) + u"."_qs,
+        joined.repeated(15) + QString::fromUcs4(U"\U0001F468\U0001F468"), joined.repeated(16));
+    row("a long line of pre", u"<pre>"_qs + u"ab cd "_qs.repeated(1000) + u"</pre>"_qs,
+        u"ab cd "_qs.repeated(article::kMaxPreformattedLine / 6), u"ab cd "_qs.repeated(1000));
+    row("a long line of pre across tags",
+        u"<pre>"_qs + u"ab <b>cd</b> "_qs.repeated(500) + u"</pre>"_qs, u"\n"_qs, QString());
+    row("lines of pre parted by carriage returns only",
+        u"<pre>"_qs + u"abc\r"_qs.repeated(1000) + u"</pre>"_qs, u"\n"_qs, QString());
+    row("a letter's marks stay on its line",
+        u"<pre>"_qs + QString(article::kMaxPreformattedLine - 1, u'x') + u"a"_qs + marks +
+            u"b</pre>"_qs,
+        u"a"_qs + marks + u"\nb"_qs, QString());
+    row("short lines of pre as written", u"<pre>line one\n\tline two\n</pre>"_qs,
+        u"<pre>line one\n\tline two\n</pre>"_qs, QString());
+    const QString tabs = QString(article::kMaxTabRun, u'\t');
+    row("a row of tabs", u"<pre>x"_qs + QString(100000, u'\t') + u"y</pre>"_qs,
+        u"x"_qs + tabs + u"y"_qs, tabs + u'\t');
+    row("a row of tabs as references", u"<pre>x"_qs + u"&Tab;"_qs.repeated(40) + u"y</pre>"_qs,
+        u"x"_qs + tabs + u"y"_qs, tabs + u'\t');
+    row("a row of tabs across tags", u"<pre>x"_qs + u"\t\t<b></b>"_qs.repeated(50) + u"y</pre>"_qs,
+        u"x"_qs + u"\t\t<b></b>"_qs.repeated(article::kMaxTabRun / 2) +
+            u"<b></b>"_qs.repeated(50 - article::kMaxTabRun / 2) + u"y"_qs,
+        u"\t\t<b></b>"_qs.repeated(article::kMaxTabRun / 2 + 1));
+    row("nobr is ordinary text", u"<p><nobr>"_qs + u"ab cd "_qs.repeated(2000) + u"</nobr>"_qs,
+        u"<p>ab cd"_qs, u"nobr"_qs);
+    row("a cell's nowrap", u"<table><tr><td nowrap>"_qs + u"ab cd "_qs.repeated(2000),
+        u"<td>ab cd"_qs, u"nowrap"_qs);
+    row("white-space in style",
+        u"<style>p { white-space: pre }</style><p style=\"white-space:nowrap\">"_qs +
+            u"ab cd "_qs.repeated(2000),
+        u"<p style=\"\">ab cd"_qs, u"white-space"_qs);
+}
+
+void TestArticle::boundsWhatTheViewPaints() {
+    QFETCH(QString, html);
+    QFETCH(QString, kept);
+    QFETCH(QString, absent);
+    const QString prepared = article::PreparePage(html).html;
+    QVERIFY2(prepared.contains(kept), qPrintable(prepared.left(2000)));
+    if (!absent.isEmpty()) QVERIFY2(!prepared.contains(absent), qPrintable(prepared.left(2000)));
+    // Every line the view builds that may not wrap is a line of <pre> within the bound; a
+    // letter's marks may end one past it.
+    QTextDocument document;
+    document.setHtml(prepared);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().nonBreakableLines()) continue;
+        QVERIFY2(html.contains(u"<pre>"_qs), qPrintable(block.text().left(200)));
+        for (const QString& line : block.text().split(QChar::LineSeparator)) {
+            QVERIFY2(
+                line.toUcs4().size() <= article::kMaxPreformattedLine + article::kMaxMarksPerLetter,
+                qPrintable(QString::number(line.size())));
+        }
+    }
 }
 
 void TestArticle::decodesCharacterReferences_data() {
@@ -498,6 +588,99 @@ void TestArticle::folderHoldsOnlyWhatLiesInsideByRealPath() {
         QCOMPARE(path + QStringLiteral(" -> ") + folder.Inside(root.filePath(path)),
                  path + QStringLiteral(" -> ") + c.inside);
     }
+}
+
+namespace {
+
+QByteArray ImageBytes(const char* format) {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Bytes as written, NULs included.
+template <std::size_t N>
+QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+}  // namespace
+
+// A file in the article folder that is no page goes to the desktop only when its name and
+// its bytes are both of a kind whose programs only show it.
+void TestArticle::onlyInertFilesGoToTheDesktop_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("outside");  // handed to the desktop, else our own page
+    const QByteArray png = ImageBytes("PNG");
+    const QByteArray jpeg = ImageBytes("JPEG");
+    const QByteArray pdf("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n");
+    const QByteArray postScript(
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+        "(/etc/passwd) (r) file\n");
+    const QByteArray entry("[Desktop Entry]\nType=Application\nName=x\nExec=touch /tmp/ran\n");
+    const auto row = [](const char* name, const QByteArray& bytes, bool outside) {
+        QTest::newRow(name) << QString::fromLatin1(name) << bytes << outside;
+    };
+    row("photo.png", png, true);
+    row("PHOTO.JPG", jpeg, true);
+    row("scan.Jpeg", jpeg, true);
+    row("anim.gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), true);
+    row("old.bmp", ImageBytes("BMP"), true);
+    row("pic.webp", Bytes("RIFF\x1a\x00\x00\x00WEBPVP8 ") + QByteArray(14, '\0'), true);
+    row("leaflet.pdf", pdf, true);
+    row("jpeg named png.png", jpeg, true);
+    row("figure.eps", postScript, false);
+    row("print.ps", postScript, false);
+    row("PostScript named pdf.pdf", postScript, false);
+    row("radio.pls", QByteArray("[playlist]\nFile1=http://example.invalid/a\nNumberOfEntries=1\n"),
+        false);
+    row("radio.asx",
+        QByteArray("<asx version=\"3.0\"><entry><ref href=\"http://example.invalid/a\"/>"
+                   "</entry></asx>"),
+        false);
+    row("list.m3u", QByteArray("#EXTM3U\nhttp://example.invalid/a.mp3\n"), false);
+    row("drawing.svg",
+        QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>"),
+        false);
+    row("site.url", QByteArray("[InternetShortcut]\nURL=http://example.invalid/\n"), false);
+    row("shortcut.lnk", Bytes("L\x00\x00\x00\x01\x14\x02\x00") + QByteArray(68, '\0'), false);
+    row("run.bat", QByteArray("@echo off\r\ndel x\r\n"), false);
+    row("setup.exe", Bytes("MZ\x90\x00") + QByteArray(60, '\0'), false);
+    row("script.sh", QByteArray("#!/bin/sh\ntouch /tmp/ran\n"), false);
+    row("app.desktop", entry, false);
+    row("desktop entry named png.png", entry, false);
+    row("song.mp3", Bytes("ID3\x03\x00\x00\x00\x00\x00\x00") + QByteArray(64, '\0'), false);
+    row("data.bin", QByteArray(64, '\x01'), false);
+}
+
+void TestArticle::onlyInertFilesGoToTheDesktop() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, outside);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("bio")));
+    const QString path = root.filePath(QStringLiteral("bio/") + name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    const article::ArticleFolder folder(root.filePath(QStringLiteral("bio")));
+    const article::LinkDecision decision = article::DecideLocalLink(folder, path);
+    if (outside) {
+        QCOMPARE(decision.action, article::LinkAction::OpenOutside);
+        QCOMPARE(decision.path, QFileInfo(path).canonicalFilePath());
+        return;
+    }
+    QCOMPARE(decision.action, article::LinkAction::Explain);
+    QVERIFY2(decision.text.contains(QStringLiteral("другого типа")), qPrintable(decision.text));
+    QCOMPARE(decision.path, path);
 }
 
 #include "test_article.moc"

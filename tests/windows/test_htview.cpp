@@ -1007,6 +1007,9 @@ void TestHtview::hostileLinksAreNotFollowed_data() {
         << QStringLiteral("app.desktop") << QStringLiteral("другого типа");
     QTest::newRow("desktop entry named as a picture")
         << QStringLiteral("fake.png") << QStringLiteral("другого типа");
+    QTest::newRow("PostScript picture")
+        << QStringLiteral("figure.eps") << QStringLiteral("другого типа");
+    QTest::newRow("playlist") << QStringLiteral("radio.pls") << QStringLiteral("другого типа");
     QTest::newRow("no regular file") << special_files::NonRegularName(QStringLiteral("png"))
                                      << QStringLiteral("не на обычный файл");
     QTest::newRow("missing file") << QStringLiteral("missing.png")
@@ -1035,6 +1038,10 @@ void TestHtview::hostileLinksAreNotFollowed() {
     const QByteArray entry("[Desktop Entry]\nType=Application\nName=x\nExec=touch /tmp/ran\n");
     Write(bio + QStringLiteral("/app.desktop"), entry);
     Write(bio + QStringLiteral("/fake.png"), entry);
+    Write(bio + QStringLiteral("/figure.eps"),
+          QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n(/etc/passwd) (r) file\n"));
+    Write(bio + QStringLiteral("/radio.pls"),
+          QByteArray("[playlist]\nFile1=http://example.invalid/a\nNumberOfEntries=1\n"));
     Write(bio + QStringLiteral("/photo.png"), PngBytes(2, Qt::blue));
     Write(bio + QStringLiteral("/leaflet.pdf"),
           QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n"));
