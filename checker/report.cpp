@@ -164,12 +164,19 @@ std::string JsonString(std::u16string_view text) {
 
 std::string JsonString(std::string_view utf8) { return JsonString(dialogue::FromUtf8(utf8)); }
 
-std::string FormatText(const Finding& finding) {
+namespace {
+
+// "mem\г:4" on Windows, "mem/г:4" elsewhere: the file and line as the user's system writes them.
+std::string Place(const Finding& finding) {
     std::string out = VisibleText(dialogue::FromUtf8(NativeSeparators(finding.file)));
-    if (finding.line > 0) {
-        out += ':';
-        out += std::to_string(finding.line);
-    }
+    if (finding.line > 0) out += ':' + std::to_string(finding.line);
+    return out;
+}
+
+}  // namespace
+
+std::string FormatText(const Finding& finding) {
+    std::string out = Place(finding);
     out += ": ";
     out += KindId(finding.kind);
     out += ": ";
@@ -184,8 +191,7 @@ std::string FormatText(const Finding& finding) {
 
 std::string FormatParagraph(const Finding& finding, std::size_t columns) {
     columns = std::max(columns, kNarrowest);
-    std::string out = VisibleText(dialogue::FromUtf8(finding.file));
-    if (finding.line > 0) out += ':' + std::to_string(finding.line);
+    std::string out = Place(finding);
     out += ": ";
     out += KindId(finding.kind);
     out += '\n';

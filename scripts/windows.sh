@@ -530,8 +530,9 @@ if [ $run_tests -eq 1 ]; then
   run_suite core_tests --gtest_brief=1
   run_suite platform_tests --gtest_brief=1
   run_suite checker_tests --gtest_brief=1
-  for suite in test_article test_unit1 test_htview test_mesager test_fonts test_qt_translations \
-    test_desktop_files; do
+  run_suite search_tests --gtest_brief=1
+  for suite in test_article test_unit1 test_hints test_htview test_mesager test_fonts \
+    test_qt_translations test_desktop_files; do
     run_qt_suite "$suite"
   done
   # The program itself, asked the sample question by real keystrokes.

@@ -64,7 +64,9 @@ TEST(CheckFolder, PagesUnderFolderNamesWithTrailingDotsAreMissing) {
     folder.Write("mem/г", Utf8File({"г1|$../here.html$Есть.", "г2|$../nowhere.html$Нигде."}));
     folder.Write("bio/here.html", "<html><body><p>Да</p></body></html>");
     const CheckResult result = CheckFolder(folder.Dir());
-    ASSERT_EQ(result.findings.size(), 2u) << Describe(result);
+    // The page itself is then one that no answer links to.
+    ASSERT_EQ(result.findings.size(), 3u) << Describe(result);
+    EXPECT_EQ(result.findings[2].kind, Kind::UnlinkedPage) << Describe(result);
     for (const auto& [finding, words] :
          {std::pair{result.findings[0], "bio../here.html, а такого файла нет"},
           std::pair{result.findings[1], "bio../nowhere.html, а такого файла нет"}}) {

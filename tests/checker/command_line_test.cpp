@@ -11,6 +11,7 @@
 #include "checker_program_support.h"
 #include "checker_test_support.h"
 #include "command_line.h"
+#include "native_path.h"
 #include "finding_kinds.h"
 
 namespace {
@@ -402,11 +403,14 @@ TEST(CheckerProgram, DryRunListsOnlyTheFindingsItsRepairsWouldLeave) {
     const ProgramRun dry = RunChecker({"--fix", "--dry-run", folder.RootPath()});
     EXPECT_EQ(dry.status, checker::kExitErrors) << dry.err;
     const std::vector<std::string> lines = Lines(dry.out);
+    // The file heading a line is named as the system writes paths; the texts keep "/".
+    const std::string g = checker::NativeSeparators("mem/г");
+    const std::string soft = checker::NativeSeparators("mem/ь");
     const std::vector<std::string> want = {
-        "mem/г:3: убраны пробелы перед «|»: «грипп|Пейте больше и отдыхайте.»",
-        "mem/г:11: оставлена как есть: в файле mem/д символ NUL обрывает текст: строка после "
-        "него пропала бы: «дыхание|Дышите ровно.»",
-        "mem/ь:2: перенесена в mem/г:13: «головокружение|Присядьте.»",
+        g + ":3: убраны пробелы перед «|»: «грипп|Пейте больше и отдыхайте.»",
+        g + ":11: оставлена как есть: в файле mem/д символ NUL обрывает текст: строка после "
+            "него пропала бы: «дыхание|Дышите ровно.»",
+        soft + ":2: перенесена в " + g + ":13: «головокружение|Присядьте.»",
         "Пробный запуск, файлы не изменены. Исправлений было бы: 2, оставлено как есть: 1.",
     };
     ASSERT_GT(lines.size(), want.size());
@@ -415,15 +419,15 @@ TEST(CheckerProgram, DryRunListsOnlyTheFindingsItsRepairsWouldLeave) {
     // kept as it is keeping its own.
     std::vector<std::string> left;
     for (const std::string& line : Lines(check.out)) {
-        if (line.rfind("mem/г:3: blank-at-bar", 0) == 0) continue;
-        if (line.rfind("mem/ь:2: fallback-has-own-file", 0) == 0) continue;
+        if (line.rfind(g + ":3: blank-at-bar", 0) == 0) continue;
+        if (line.rfind(soft + ":2: fallback-has-own-file", 0) == 0) continue;
         if (line.rfind("Ошибок", 0) == 0) continue;
         left.push_back(line);
     }
     left.push_back(
         "После исправлений: Ошибок: 6, предупреждений: 3. Проверено файлов: 3, строк: 17.");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), left);
-    EXPECT_NE(dry.out.find("mem/г:11: wrong-file"), std::string::npos);
+    EXPECT_NE(dry.out.find(g + ":11: wrong-file"), std::string::npos);
 }
 
 // The knowledge files' own folder given where the folder holding it is expected.
