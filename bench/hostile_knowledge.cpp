@@ -50,6 +50,16 @@ void Repeat(std::ofstream& out, const std::string& piece, std::size_t times) {
     }
 }
 
+// Lines of е and ё alike but for their last letters, which differ only in secondary weight.
+void EqualPrimaries(std::ofstream& out, int lines) {
+    for (int i = 0; i < lines; ++i) {
+        std::string line(1600, '\xE5');
+        for (int bit = 0; bit < 15; ++bit)
+            if ((i >> bit) & 1) line[line.size() - 1 - static_cast<std::size_t>(bit)] = '\xB8';
+        out << line << "\r\n";
+    }
+}
+
 const Case kCases[] = {
     {"one line of 90,000,000 U+FDFA, UTF-16 (180 MB)", "\xEF\xB7\xBA", 0,
      [](std::ofstream& out) {
@@ -64,6 +74,20 @@ const Case kCases[] = {
      [](std::ofstream& out) { Repeat(out, "\r\n", 250'000'000); }},
     {"500 MB of line breaks, address space limited to 1.5 GiB", "\xD0\xBE", std::size_t{3} << 29,
      [](std::ofstream& out) { Repeat(out, "\r\n", 250'000'000); }},
+    // Windows-1251, the encoding of files without a mark: а 0xE0, А 0xC0, е 0xE5, ё 0xB8.
+    {"32 MB of lines one unit longer than a key, alike but for case at the start", "\xD0\xB0", 0,
+     [](std::ofstream& out) {
+         for (int i = 0; i < 8000; ++i) {
+             std::string line(4097, '\xE0');
+             for (int bit = 0; bit < 13; ++bit)
+                 if ((i >> bit) & 1) line[static_cast<std::size_t>(bit)] = '\xC0';
+             out << line << "\r\n";
+         }
+     }},
+    {"19,999 long lines of equal primary weights, parting at their ends", "\xD0\xB5", 0,
+     [](std::ofstream& out) { EqualPrimaries(out, 19'999); }},
+    {"20,000 long lines of equal primary weights, parting at their ends", "\xD0\xB5", 0,
+     [](std::ofstream& out) { EqualPrimaries(out, 20'000); }},
     {"20 MB of distinct lines", "1", 0,
      [](std::ofstream& out) {
          for (int i = 0; i < 2'000'000; ++i) out << (10'000'000 + i) << "|x\n";

@@ -7,6 +7,7 @@
 
 #include <unicode/locid.h>
 #include <unicode/ucol.h>
+#include <unicode/uiter.h>
 #include <unicode/uloc.h>
 
 namespace dialogue {
@@ -70,6 +71,18 @@ void PhraseCollator::AppendSortKey(std::u16string_view s, ScratchVector<std::uin
         }
         room = static_cast<std::size_t>(needed > 0 ? needed : 2 * room);
     }
+}
+
+std::size_t PhraseCollator::NextSortKeyPiece(std::u16string_view s, KeyPieceState& state,
+                                             std::uint8_t* to, std::size_t count) const {
+    UCharIterator text;
+    uiter_setString(&text, s.data(), static_cast<int32_t>(s.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written =
+        ucol_nextSortKeyPart(Opened(), &text, state, to, static_cast<int32_t>(count), &status);
+    if (U_FAILURE(status) || written < 0)
+        throw std::runtime_error(std::string("ICU sort key failed: ") + u_errorName(status));
+    return static_cast<std::size_t>(written);
 }
 
 std::string PhraseCollator::LocaleName() const {

@@ -33,6 +33,13 @@ public:
     // Appends the sort key of s (without its terminating zero) to keys.
     void AppendSortKey(std::u16string_view s, ScratchVector<std::uint8_t>& keys) const;
 
+    // Writes the next bytes of s's sort key, from where state (zeroed before the first
+    // piece) was left, and returns how many: fewer than count once the key has ended. Keys
+    // made in pieces order the texts among themselves, not against AppendSortKey's keys.
+    using KeyPieceState = std::uint32_t[2];
+    std::size_t NextSortKeyPiece(std::u16string_view s, KeyPieceState& state, std::uint8_t* to,
+                                 std::size_t count) const;
+
     // The locale whose order is used, e.g. "ru" or "en_US".
     std::string LocaleName() const;
 

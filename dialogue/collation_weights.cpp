@@ -222,4 +222,11 @@ int CollationWeights::CompareSecondary(std::u16string_view a, std::u16string_vie
     }
 }
 
+void CollationWeights::AppendSecondaryKey(std::u16string_view line,
+                                          ScratchVector<std::uint8_t>& keys) const {
+    for (const char16_t c : line)
+        for (std::uint32_t rest = secondaries_[c]; rest != 0; rest >>= 8)
+            keys.push_back(static_cast<std::uint8_t>(rest & 0xFF));
+}
+
 }  // namespace dialogue

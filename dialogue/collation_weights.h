@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scratch_vector.h"
+
 struct UCollator;
 
 namespace dialogue {
@@ -32,6 +34,9 @@ public:
 
     // <0, 0, >0 by the secondary weights of two covered lines.
     int CompareSecondary(std::u16string_view a, std::u16string_view b) const;
+    // Appends a covered line's secondary weights to keys, a byte each: such keys compare
+    // as CompareSecondary does.
+    void AppendSecondaryKey(std::u16string_view line, ScratchVector<std::uint8_t>& keys) const;
 
 private:
     CollationWeights();

@@ -47,23 +47,17 @@ int CompareFrom(const KeyedLine& a, const KeyedLine& b, std::size_t depth) {
     return (a.length > b.length) - (a.length < b.length);
 }
 
-void InsertionSort(KeyedLine* first, std::size_t count, std::size_t depth, const TieLess& tieLess) {
+void InsertionSort(KeyedLine* first, std::size_t count, std::size_t depth) {
     for (std::size_t i = 1; i < count; ++i) {
         const KeyedLine moving = first[i];
         std::size_t j = i;
         // Moves past strictly greater lines only, which keeps equal ones in order.
-        while (j > 0) {
-            const int c = CompareFrom(moving, first[j - 1], depth);
-            if (c > 0 || (c == 0 && !(tieLess && tieLess(moving, first[j - 1])))) break;
+        while (j > 0 && CompareFrom(moving, first[j - 1], depth) < 0) {
             first[j] = first[j - 1];
             --j;
         }
         first[j] = moving;
     }
-}
-
-void SortTies(KeyedLine* first, std::size_t count, const TieLess& tieLess) {
-    if (tieLess && count > 1) std::stable_sort(first, first + count, tieLess);
 }
 
 }  // namespace
@@ -72,7 +66,7 @@ bool SameKey(const KeyedLine& a, const KeyedLine& b) {
     return a.length == b.length && std::memcmp(a.key, b.key, a.length) == 0;
 }
 
-void SortByKeys(std::span<KeyedLine> lines, const TieLess& tieLess) {
+void SortByKeys(std::span<KeyedLine> lines) {
     struct Group {
         std::size_t begin;
         std::size_t count;
@@ -90,7 +84,7 @@ void SortByKeys(std::span<KeyedLine> lines, const TieLess& tieLess) {
         pending.pop_back();
         KeyedLine* const first = lines.data() + group.begin;
         if (group.count < kCompareBelow) {
-            InsertionSort(first, group.count, group.depth, tieLess);
+            InsertionSort(first, group.count, group.depth);
             continue;
         }
         // Keys often begin alike (the same first words): where the group's keys part is
@@ -107,18 +101,14 @@ void SortByKeys(std::span<KeyedLine> lines, const TieLess& tieLess) {
             buckets[i] = static_cast<std::uint16_t>(bucket);
             ++counts[bucket];
         }
-        if (counts[0] == group.count) {
-            // Every key ends here: the lines are equal.
-            SortTies(first, group.count, tieLess);
-            continue;
-        }
+        // Where every key ends here the lines are equal and stay as they are.
+        if (counts[0] == group.count) continue;
         std::array<std::size_t, 257> starts{};
         for (std::size_t b = 1; b < starts.size(); ++b) starts[b] = starts[b - 1] + counts[b - 1];
         KeyedLine* const into = spare.data();
         std::array<std::size_t, 257> next = starts;
         for (std::size_t i = 0; i < group.count; ++i) into[next[buckets[i]]++] = first[i];
         std::copy(into, into + group.count, first);
-        SortTies(first, counts[0], tieLess);
         for (std::size_t b = 1; b < counts.size(); ++b)
             if (counts[b] > 1)
                 pending.push_back({group.begin + starts[b], counts[b], group.depth + 1});

@@ -3,7 +3,6 @@
 // lines by one byte of their keys, so a byte shared by many keys is read once per key
 // rather than once per comparison, as a comparison sort would.
 #include <cstdint>
-#include <functional>
 #include <span>
 
 namespace dialogue {
@@ -15,10 +14,8 @@ struct KeyedLine {
 };
 
 // Stable: lines are ordered by their keys (bytes compared unsigned, a key before every
-// longer key it begins), lines of equal keys by tieLess where one is given, and otherwise
-// kept in the order they come in.
-using TieLess = std::function<bool(const KeyedLine&, const KeyedLine&)>;
-void SortByKeys(std::span<KeyedLine> lines, const TieLess& tieLess = {});
+// longer key it begins), lines of equal keys kept in the order they come in.
+void SortByKeys(std::span<KeyedLine> lines);
 
 // Whether two lines have equal keys.
 bool SameKey(const KeyedLine& a, const KeyedLine& b);

@@ -20,17 +20,15 @@ namespace {
 // a character.
 class FileWeightKeys {
 public:
-    // Null unless the weights cover every line of up to maxKeyedUnits.
+    // Null unless the weights cover every line.
     static std::unique_ptr<FileWeightKeys> For(std::span<const std::u16string_view> lines,
-                                               const CollationWeights& weights,
-                                               std::size_t maxKeyedUnits) {
+                                               const CollationWeights& weights) {
         // Each unit marks its primary weight, without a branch; 0 marks a unit the weights
         // do not cover, which ends the pass at the end of its line. (Marks wider than a byte
         // tell the compiler that they cannot overwrite the table's own address.)
         std::vector<std::uint16_t> present(weights.Primaries() + 1, 0);
         std::uint16_t* const marks = present.data();
         for (const std::u16string_view line : lines) {
-            if (line.size() > maxKeyedUnits) continue;
             for (const char16_t c : line) marks[weights.Primary(c)] = 1;
             if (marks[0] != 0) return nullptr;
         }
@@ -95,20 +93,122 @@ TextBuffer TextWithin(std::string_view bytes, std::size_t memoryLimit) {
     return text;
 }
 
-// Lines too long for a key, in list order among themselves, merged into the keyed ones by
-// the collator; of equal lines the earlier in the file comes first, as everywhere.
+// Lines too long for a whole key, in list order among themselves, by their keys made a
+// piece at a time: the lines whose keys agree so far take the next piece each, so that no
+// piece is made twice, however alike the lines, and no line holds more than one piece.
+// (Sorting them by comparing their texts took a walk over two whole lines for every step.)
+void SortByKeyPieces(std::span<KeyedLine> unkeyed, std::span<const std::u16string_view> lines,
+                     const PhraseCollator& collator, std::size_t pieceBytes) {
+    const std::size_t m = unkeyed.size();
+    struct PieceState {
+        PhraseCollator::KeyPieceState state{};
+    };
+    std::vector<PieceState> states(m);
+    std::vector<std::uint32_t> order(m);  // places in unkeyed, in the order found so far
+    for (std::size_t i = 0; i < m; ++i) order[i] = static_cast<std::uint32_t>(i);
+    struct Group {
+        std::size_t begin;
+        std::size_t count;
+    };
+    std::vector<Group> pending;
+    if (m > 1) pending.push_back({0, m});
+    ScratchVector<std::uint8_t> pieces;
+    std::vector<KeyedLine> byPiece;
+    while (!pending.empty()) {
+        const Group group = pending.back();
+        pending.pop_back();
+        pieces.resize(group.count * pieceBytes);
+        byPiece.clear();
+        for (std::size_t i = 0; i < group.count; ++i) {
+            const std::uint32_t place = order[group.begin + i];
+            std::uint8_t* const piece = pieces.data() + i * pieceBytes;
+            const std::size_t length = collator.NextSortKeyPiece(
+                lines[unkeyed[place].line], states[place].state, piece, pieceBytes);
+            byPiece.push_back({piece, static_cast<std::uint32_t>(length), place});
+        }
+        SortByKeys(byPiece);
+        for (std::size_t i = 0; i < group.count; ++i) order[group.begin + i] = byPiece[i].line;
+        for (std::size_t i = 0; i < group.count;) {
+            std::size_t j = i + 1;
+            while (j < group.count && SameKey(byPiece[i], byPiece[j])) ++j;
+            // Keys that ended within the piece are equal whole.
+            if (j - i > 1 && byPiece[i].length == pieceBytes)
+                pending.push_back({group.begin + i, j - i});
+            i = j;
+        }
+    }
+    std::vector<KeyedLine> sorted(m);
+    for (std::size_t i = 0; i < m; ++i) sorted[i] = unkeyed[order[i]];
+    std::copy(sorted.begin(), sorted.end(), unkeyed.begin());
+}
+
+// Lines too long for a key merged into the keyed ones by the collator; of equal lines the
+// earlier in the file comes first, as everywhere.
 ScratchVector<KeyedLine> MergeUnkeyed(ScratchVector<KeyedLine> keyed,
                                       ScratchVector<KeyedLine> unkeyed,
                                       std::span<const std::u16string_view> lines,
-                                      const PhraseCollator& collator) {
+                                      const PhraseCollator& collator, std::size_t keyPieceBytes) {
     const auto before = [&](const KeyedLine& a, const KeyedLine& b) {
         const int c = collator.Compare(lines[a.line], lines[b.line]);
         return c < 0 || (c == 0 && a.line < b.line);
     };
-    std::sort(unkeyed.begin(), unkeyed.end(), before);
+    SortByKeyPieces(unkeyed, lines, collator, keyPieceBytes);
     ScratchVector<KeyedLine> merged(keyed.size() + unkeyed.size());
     std::merge(keyed.begin(), keyed.end(), unkeyed.begin(), unkeyed.end(), merged.begin(), before);
     return merged;
+}
+
+// Lines of equal primary keys ordered among themselves by their secondary weights, as keys
+// too: comparing them pair by pair took a walk over two whole lines for every step of a
+// sort. Where their keys would not fit into what is left of keyBudget, they are compared.
+void OrderTiesBySecondaries(std::span<KeyedLine> sorted, std::span<const std::u16string_view> lines,
+                            const CollationWeights& weights, std::size_t keyBudget) {
+    constexpr std::size_t kComparedRuns = 3;
+    ScratchVector<std::uint8_t> keys;
+    std::vector<std::size_t> ends;
+    std::vector<KeyedLine> ties;
+    std::vector<KeyedLine> run;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t j = i + 1;
+        while (j < sorted.size() && SameKey(sorted[i], sorted[j])) ++j;
+        if (j - i > 1) {
+            std::size_t units = 0;
+            for (std::size_t k = i; k < j; ++k) units += lines[sorted[k].line].size();
+            // Most runs are a line and its copy in another case: three comparisons at most
+            // cost less than making keys. A unit has at most four secondary weights.
+            if (j - i <= kComparedRuns || units > keyBudget / 4) {
+                for (std::size_t k = i + 1; k < j; ++k) {
+                    const KeyedLine moving = sorted[k];
+                    std::size_t to = k;
+                    while (to > i && weights.CompareSecondary(lines[moving.line],
+                                                              lines[sorted[to - 1].line]) < 0) {
+                        sorted[to] = sorted[to - 1];
+                        --to;
+                    }
+                    sorted[to] = moving;
+                }
+            } else {
+                keys.clear();
+                ends.clear();
+                for (std::size_t k = i; k < j; ++k) {
+                    weights.AppendSecondaryKey(lines[sorted[k].line], keys);
+                    ends.push_back(keys.size());
+                }
+                ties.clear();
+                for (std::size_t k = 0; k < j - i; ++k) {
+                    const std::size_t start = k == 0 ? 0 : ends[k - 1];
+                    ties.push_back({keys.data() + start,
+                                    static_cast<std::uint32_t>(ends[k] - start),
+                                    static_cast<std::uint32_t>(k)});
+                }
+                SortByKeys(ties);
+                run.assign(sorted.begin() + static_cast<std::ptrdiff_t>(i),
+                           sorted.begin() + static_cast<std::ptrdiff_t>(j));
+                for (std::size_t k = 0; k < ties.size(); ++k) sorted[i + k] = run[ties[k].line];
+            }
+        }
+        i = j;
+    }
 }
 
 }  // namespace
@@ -119,15 +219,14 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
     // Either every line is keyed by the weights of its characters, or every line by ICU.
     const CollationWeights* weights = n >= limits.weightsFromLines ? collator.Weights() : nullptr;
     const std::unique_ptr<FileWeightKeys> weightKeys =
-        weights != nullptr ? FileWeightKeys::For(lines, *weights, limits.maxKeyedUnits) : nullptr;
+        weights != nullptr ? FileWeightKeys::For(lines, *weights) : nullptr;
     if (weightKeys == nullptr) weights = nullptr;
 
     ScratchVector<std::uint8_t> keys;
     if (weightKeys != nullptr) {
         // Weight keys take a known size, so they go straight into one buffer of it.
         std::size_t units = 0;
-        for (const std::u16string_view line : lines)
-            if (line.size() <= limits.maxKeyedUnits) units += line.size();
+        for (const std::u16string_view line : lines) units += line.size();
         if (units * weightKeys->RankBytes() > limits.maxKeyBytes) throw OutOfMemoryError();
         keys.resize(units * weightKeys->RankBytes());
     }
@@ -137,7 +236,7 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
     ScratchVector<KeyedLine> unkeyed;
     for (std::size_t i = 0; i < n; ++i) {
         const auto line = static_cast<std::uint32_t>(i);
-        if (lines[i].size() > limits.maxKeyedUnits) {
+        if (weightKeys == nullptr && lines[i].size() > limits.maxKeyedUnits) {
             unkeyed.push_back({nullptr, 0, line});
             continue;
         }
@@ -161,15 +260,12 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
 
     // Stable, so that of equal lines the first comes first and is kept. Lines of equal
     // primary keys still differ by their secondary weights.
-    TieLess bySecondaries;
-    if (weights != nullptr) {
-        bySecondaries = [&](const KeyedLine& a, const KeyedLine& b) {
-            return weights->CompareSecondary(lines[a.line], lines[b.line]) < 0;
-        };
-    }
-    SortByKeys(keyed, bySecondaries);
+    SortByKeys(keyed);
+    if (weights != nullptr)
+        OrderTiesBySecondaries(keyed, lines, *weights, limits.maxKeyBytes - keys.size());
     if (!unkeyed.empty())
-        keyed = MergeUnkeyed(std::move(keyed), std::move(unkeyed), lines, collator);
+        keyed = MergeUnkeyed(std::move(keyed), std::move(unkeyed), lines, collator,
+                             limits.keyPieceBytes);
 
     const auto same = [&](const KeyedLine& a, const KeyedLine& b) {
         if (a.key == nullptr || b.key == nullptr)

@@ -26,9 +26,12 @@ struct PhraseOrder {
 };
 
 struct OrderLimits {
-    // Longer lines are ordered by comparing their text rather than by sort keys, which
-    // for long lines can outgrow what ICU counts in.
+    // Where ICU makes the keys, longer lines are keyed a piece at a time rather than
+    // whole: a whole key can take dozens of bytes a unit (a ligature expands to many
+    // letters), more than a line's text.
     std::size_t maxKeyedUnits = 4096;
+    // The bytes of such a piece.
+    std::size_t keyPieceBytes = 4096;
     // The sort keys together may take no more; past it the order throws OutOfMemoryError.
     std::size_t maxKeyBytes = std::numeric_limits<std::size_t>::max();
     // From this many lines on, a file whose lines the weights of single characters cover

@@ -211,14 +211,17 @@ TEST(PhraseOrderDifferential, RandomLinesInTheOrderOfInsertionOneByOne) {
                                                                                 // contractions
     };
     std::mt19937 random(20261210);
-    // ICU's keys or the weights' keys; short lines without keys.
+    // ICU's keys or the weights' keys; ICU's keys of longer lines made whole or in pieces.
     struct Limits {
         std::size_t maxKeyed;
         std::size_t weightsFrom;
+        std::size_t pieceBytes = 4096;
     };
-    for (const Limits config : {Limits{4096, 1'000'000}, Limits{4096, 0}, Limits{6, 0}}) {
+    for (const Limits config : {Limits{4096, 1'000'000}, Limits{4096, 0}, Limits{6, 0},
+                                Limits{6, 1'000'000}, Limits{6, 1'000'000, 3}}) {
         SCOPED_TRACE(testing::Message()
-                     << config.maxKeyed << " units keyed, weights from " << config.weightsFrom);
+                     << config.maxKeyed << " units keyed, weights from " << config.weightsFrom
+                     << ", pieces of " << config.pieceBytes);
         for (int round = 0; round < 60; ++round) {
             std::vector<std::u16string> lines;
             for (int n = 0; n < 150; ++n) {
@@ -232,6 +235,7 @@ TEST(PhraseOrderDifferential, RandomLinesInTheOrderOfInsertionOneByOne) {
             OrderLimits limits;
             limits.maxKeyedUnits = config.maxKeyed;
             limits.weightsFromLines = config.weightsFrom;
+            limits.keyPieceBytes = config.pieceBytes;
             const PhraseOrder order = OrderPhrases(lines, DefaultCollator(), limits);
             std::vector<std::u16string> held;
             for (const std::size_t i : order.held) held.push_back(lines[i]);
