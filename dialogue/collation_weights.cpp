@@ -110,7 +110,7 @@ bool LeaveOutContractions(const USet* contractions, std::vector<bool>& kept) {
 
 }  // namespace
 
-CollationWeights::CollationWeights() : primary_(kUnits, 0), secondaries_(kUnits, 0) {}
+CollationWeights::CollationWeights() : primary_(kUnits, 0) {}
 
 std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* collator) {
     if (collator == nullptr || !ComparesByPlainWeights(collator)) return nullptr;
@@ -142,7 +142,6 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
     // - a contraction or a prefix mapping (below) weighs characters by their neighbours.
     std::vector<bool> kept(kUnits, false);
     std::vector<char16_t> table;
-    std::vector<std::vector<int32_t>> elementsOf(kUnits);
     for (const auto& block : kRepertoire) {
         for (char32_t c = block[0]; c <= block[1]; ++c) {
             const auto unit = static_cast<char16_t>(c);
@@ -150,13 +149,12 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
                 u_getIntPropertyValue(c, UCHAR_HANGUL_SYLLABLE_TYPE) != U_HST_NOT_APPLICABLE ||
                 IsEmptyAtPrimaryStrength(primary.get(), unit))
                 continue;
-            std::vector<int32_t> elements = ElementsOf(iterator.get(), unit);
+            const std::vector<int32_t> elements = ElementsOf(iterator.get(), unit);
             if (elements.empty() || elements.size() > kMaxMarks + 1 ||
                 ucol_primaryOrder(elements[0]) == 0 ||
                 !std::all_of(elements.begin() + 1, elements.end(), isMark))
                 continue;
             kept[c] = true;
-            elementsOf[c] = std::move(elements);
         }
     }
     if (!LeaveOutContractions(contractions.get(), kept)) return nullptr;
@@ -177,56 +175,7 @@ std::unique_ptr<const CollationWeights> CollationWeights::For(const UCollator* c
         weights->primary_[table[i]] = Checked<std::uint16_t>(rank);
     }
     weights->primaries_ = rank;
-    // Secondary weights are not reordered: ICU compares them as ucol_secondaryOrder gives
-    // them, which is the whole weight for an element that fits in one.
-    std::vector<int32_t> secondaries;
-    for (const char16_t c : table)
-        for (const int32_t e : elementsOf[c]) secondaries.push_back(ucol_secondaryOrder(e));
-    std::sort(secondaries.begin(), secondaries.end());
-    secondaries.erase(std::unique(secondaries.begin(), secondaries.end()), secondaries.end());
-    for (const char16_t c : table) {
-        std::uint32_t packed = 0;
-        int shift = 0;
-        for (const int32_t e : elementsOf[c]) {
-            const auto at =
-                std::lower_bound(secondaries.begin(), secondaries.end(), ucol_secondaryOrder(e));
-            packed |= std::uint32_t{Checked<std::uint8_t>(at - secondaries.begin() + 1)} << shift;
-            shift += 8;
-        }
-        weights->secondaries_[c] = packed;
-    }
     return weights;
-}
-
-int CollationWeights::CompareSecondary(std::u16string_view a, std::u16string_view b) const {
-    // Walks the secondary weights of a line one by one; 0 past its end.
-    struct Walk {
-        const std::vector<std::uint32_t>& secondaries;
-        std::u16string_view line;
-        std::size_t at = 0;
-        std::uint32_t rest = 0;
-        std::uint32_t Next() {
-            while (rest == 0 && at < line.size()) rest = secondaries[line[at++]];
-            const std::uint32_t next = rest & 0xFF;
-            rest >>= 8;
-            return next;
-        }
-    };
-    Walk left{secondaries_, a};
-    Walk right{secondaries_, b};
-    for (;;) {
-        const std::uint32_t l = left.Next();
-        const std::uint32_t r = right.Next();
-        if (l != r) return l < r ? -1 : 1;
-        if (l == 0) return 0;
-    }
-}
-
-void CollationWeights::AppendSecondaryKey(std::u16string_view line,
-                                          ScratchVector<std::uint8_t>& keys) const {
-    for (const char16_t c : line)
-        for (std::uint32_t rest = secondaries_[c]; rest != 0; rest >>= 8)
-            keys.push_back(static_cast<std::uint8_t>(rest & 0xFF));
 }
 
 }  // namespace dialogue

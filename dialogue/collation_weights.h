@@ -6,15 +6,14 @@
 // weights and, where those are equal, by the sequences of their secondary weights. For a
 // line of characters whose collation elements do not depend on their neighbours, those
 // sequences are the concatenation of the characters' own. The table holds such characters
-// of the scripts knowledge files are written in, each with one primary weight. It is made
-// once, when the collator is, and only read afterwards, by any number of threads.
+// of the scripts knowledge files are written in, each with one primary weight; lines of
+// equal primary weights are left to ICU. It is made once, when the collator is, and only
+// read afterwards, by any number of threads.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "scratch_vector.h"
 
 struct UCollator;
 
@@ -32,19 +31,11 @@ public:
     // How many distinct primary weights the table holds.
     std::size_t Primaries() const { return primaries_; }
 
-    // <0, 0, >0 by the secondary weights of two covered lines.
-    int CompareSecondary(std::u16string_view a, std::u16string_view b) const;
-    // Appends a covered line's secondary weights to keys, a byte each: such keys compare
-    // as CompareSecondary does.
-    void AppendSecondaryKey(std::u16string_view line, ScratchVector<std::uint8_t>& keys) const;
 
 private:
     CollationWeights();
 
     std::vector<std::uint16_t> primary_;  // per unit
-    // Per unit: the places of its secondary weights among those of the table, from 1, one
-    // byte each from the lowest byte on, up to the first 0.
-    std::vector<std::uint32_t> secondaries_;
     std::size_t primaries_ = 0;
 };
 

@@ -93,8 +93,8 @@ TextBuffer TextWithin(std::string_view bytes, std::size_t memoryLimit) {
     return text;
 }
 
-// Lines too long for a whole key, in list order among themselves, by their keys made a
-// piece at a time: the lines whose keys agree so far take the next piece each, so that no
+// Lines in list order among themselves (of equal lines the first first), by ICU's keys made
+// a piece at a time: the lines whose keys agree so far take the next piece each, so that no
 // piece is made twice, however alike the lines, and no line holds more than one piece.
 // (Sorting them by comparing their texts took a walk over two whole lines for every step.)
 void SortByKeyPieces(std::span<KeyedLine> unkeyed, std::span<const std::u16string_view> lines,
@@ -158,57 +158,44 @@ ScratchVector<KeyedLine> MergeUnkeyed(ScratchVector<KeyedLine> keyed,
     return merged;
 }
 
-// Lines of equal primary keys ordered among themselves by their secondary weights, as keys
-// too: comparing them pair by pair took a walk over two whole lines for every step of a
-// sort. Where their keys would not fit into what is left of keyBudget, they are compared.
-void OrderTiesBySecondaries(std::span<KeyedLine> sorted, std::span<const std::u16string_view> lines,
-                            const CollationWeights& weights, std::size_t keyBudget) {
+// Lines of equal primary keys ordered among themselves as ICU orders them, and for each
+// sorted line whether ICU calls it equal to the one before it (0 where their primary keys
+// differ already). Most runs are a line and its copy in another case, which one comparison
+// orders and compares; longer runs take ICU's keys in pieces, so that no line is walked
+// once per step of a sort.
+ScratchVector<std::uint8_t> OrderTies(std::span<KeyedLine> sorted,
+                                      std::span<const std::u16string_view> lines,
+                                      const PhraseCollator& collator, std::size_t keyPieceBytes) {
     constexpr std::size_t kComparedRuns = 3;
-    ScratchVector<std::uint8_t> keys;
-    std::vector<std::size_t> ends;
-    std::vector<KeyedLine> ties;
-    std::vector<KeyedLine> run;
+    ScratchVector<std::uint8_t> equalToPrevious(sorted.size(), 0);
+    const auto compare = [&](const KeyedLine& a, const KeyedLine& b) {
+        return collator.Compare(lines[a.line], lines[b.line]);
+    };
     for (std::size_t i = 0; i < sorted.size();) {
         std::size_t j = i + 1;
         while (j < sorted.size() && SameKey(sorted[i], sorted[j])) ++j;
-        if (j - i > 1) {
-            std::size_t units = 0;
-            for (std::size_t k = i; k < j; ++k) units += lines[sorted[k].line].size();
-            // Most runs are a line and its copy in another case: three comparisons at most
-            // cost less than making keys. A unit has at most four secondary weights.
-            if (j - i <= kComparedRuns || units > keyBudget / 4) {
+        if (j - i == 2) {
+            const int c = compare(sorted[i + 1], sorted[i]);
+            if (c < 0) std::swap(sorted[i], sorted[i + 1]);
+            equalToPrevious[i + 1] = c == 0;
+        } else if (j - i > 2) {
+            if (j - i > kComparedRuns) {
+                SortByKeyPieces(sorted.subspan(i, j - i), lines, collator, keyPieceBytes);
+            } else {
                 for (std::size_t k = i + 1; k < j; ++k) {
                     const KeyedLine moving = sorted[k];
                     std::size_t to = k;
-                    while (to > i && weights.CompareSecondary(lines[moving.line],
-                                                              lines[sorted[to - 1].line]) < 0) {
+                    for (; to > i && compare(moving, sorted[to - 1]) < 0; --to)
                         sorted[to] = sorted[to - 1];
-                        --to;
-                    }
                     sorted[to] = moving;
                 }
-            } else {
-                keys.clear();
-                ends.clear();
-                for (std::size_t k = i; k < j; ++k) {
-                    weights.AppendSecondaryKey(lines[sorted[k].line], keys);
-                    ends.push_back(keys.size());
-                }
-                ties.clear();
-                for (std::size_t k = 0; k < j - i; ++k) {
-                    const std::size_t start = k == 0 ? 0 : ends[k - 1];
-                    ties.push_back({keys.data() + start,
-                                    static_cast<std::uint32_t>(ends[k] - start),
-                                    static_cast<std::uint32_t>(k)});
-                }
-                SortByKeys(ties);
-                run.assign(sorted.begin() + static_cast<std::ptrdiff_t>(i),
-                           sorted.begin() + static_cast<std::ptrdiff_t>(j));
-                for (std::size_t k = 0; k < ties.size(); ++k) sorted[i + k] = run[ties[k].line];
             }
+            for (std::size_t k = i + 1; k < j; ++k)
+                equalToPrevious[k] = compare(sorted[k - 1], sorted[k]) == 0;
         }
         i = j;
     }
+    return equalToPrevious;
 }
 
 }  // namespace
@@ -261,17 +248,21 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
     // Stable, so that of equal lines the first comes first and is kept. Lines of equal
     // primary keys still differ by their secondary weights.
     SortByKeys(keyed);
+    ScratchVector<std::uint8_t> equalToPrevious;
     if (weights != nullptr)
-        OrderTiesBySecondaries(keyed, lines, *weights, limits.maxKeyBytes - keys.size());
+        equalToPrevious = OrderTies(keyed, lines, collator, limits.keyPieceBytes);
     if (!unkeyed.empty())
         keyed = MergeUnkeyed(std::move(keyed), std::move(unkeyed), lines, collator,
                              limits.keyPieceBytes);
 
-    const auto same = [&](const KeyedLine& a, const KeyedLine& b) {
-        if (a.key == nullptr || b.key == nullptr)
-            return collator.Compare(lines[a.line], lines[b.line]) == 0;
-        return SameKey(a, b) &&
-               (weights == nullptr || weights->CompareSecondary(lines[a.line], lines[b.line]) == 0);
+    // Whether the k-th sorted line equals the line held before it: equal lines stand
+    // together, so it is the line before it that decides.
+    const auto same = [&](const KeyedLine& held, std::size_t k) {
+        if (weights != nullptr) return equalToPrevious[k] != 0;
+        const KeyedLine& line = keyed[k];
+        if (held.key == nullptr || line.key == nullptr)
+            return collator.Compare(lines[held.line], lines[line.line]) == 0;
+        return SameKey(held, line);
     };
     PhraseOrder result;
     result.heldFor.resize(n);
@@ -285,7 +276,7 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
             __builtin_prefetch(&result.heldFor[keyed[k + kAhead].line], 1);
         }
         const KeyedLine& sorted = keyed[k];
-        if (heldLine != nullptr && same(*heldLine, sorted)) {
+        if (heldLine != nullptr && same(*heldLine, k)) {
             result.heldFor[sorted.line] = heldLine->line;
         } else {
             heldLine = &sorted;

@@ -1,7 +1,8 @@
 // The weights of single characters must order exactly as ICU does, or the phrase list
 // would differ from inserting its lines one by one. These tests also guard what the table
 // takes from ICU: that ucol_next hands out one element per collation element of the
-// characters kept, and that ucol_secondaryOrder compares as ICU compares secondary weights.
+// characters kept, and that strings of equal primary weights are those ICU calls equal at
+// primary strength.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
 
 #include "collation.h"
 #include "collation_weights.h"
@@ -31,8 +33,28 @@ int CompareByWeights(const CollationWeights& weights, std::u16string_view a,
         if (pa != pb) return pa < pb ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return weights.CompareSecondary(a, b);
+    return 0;
 }
+
+// ICU's comparison at primary strength under the default locale.
+class PrimaryComparison {
+public:
+    PrimaryComparison() {
+        UErrorCode status = U_ZERO_ERROR;
+        collator_ = ucol_open(uloc_getDefault(), &status);
+        ucol_setStrength(collator_, UCOL_PRIMARY);
+    }
+    ~PrimaryComparison() { ucol_close(collator_); }
+    PrimaryComparison(const PrimaryComparison&) = delete;
+    PrimaryComparison& operator=(const PrimaryComparison&) = delete;
+    int operator()(std::u16string_view a, std::u16string_view b) const {
+        return Sign(ucol_strcoll(collator_, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                 static_cast<int32_t>(b.size())));
+    }
+
+private:
+    UCollator* collator_ = nullptr;
+};
 
 // Locales with contractions, prefix mappings, script reordering, letters of their own.
 class WeightsUnderLocale : public testing::TestWithParam<const char*> {};
@@ -42,6 +64,7 @@ class WeightsUnderLocale : public testing::TestWithParam<const char*> {};
 TEST_P(WeightsUnderLocale, EveryCharacterOfTheTableOrdersAsIcuOrdersIt) {
     DefaultLocale locale(GetParam());
     PhraseCollator collator;
+    const PrimaryComparison primary;
     const CollationWeights* weights = collator.Weights();
     ASSERT_NE(weights, nullptr);
     std::vector<std::u16string> table;
@@ -53,10 +76,11 @@ TEST_P(WeightsUnderLocale, EveryCharacterOfTheTableOrdersAsIcuOrdersIt) {
     EXPECT_TRUE(testing_support::CoveredBy(*weights, u"аАбёЁйЙиИяЯ09 .,-!?|$«»—")) << GetParam();
     std::stable_sort(table.begin(), table.end(),
                      [&](const auto& a, const auto& b) { return collator.Compare(a, b) < 0; });
-    // Both orders are total, so agreeing on every neighbour is agreeing everywhere.
+    // In ICU's order the primary weights never fall, and agree with ICU's own at primary
+    // strength on every neighbour, so everywhere.
     for (std::size_t i = 1; i < table.size(); ++i) {
         ASSERT_EQ(CompareByWeights(*weights, table[i - 1], table[i]),
-                  Sign(collator.Compare(table[i - 1], table[i])))
+                  primary(table[i - 1], table[i]))
             << std::hex << static_cast<int>(table[i - 1][0]) << " "
             << static_cast<int>(table[i][0]);
     }
@@ -65,6 +89,7 @@ TEST_P(WeightsUnderLocale, EveryCharacterOfTheTableOrdersAsIcuOrdersIt) {
 TEST_P(WeightsUnderLocale, ShortStringsOrderAsIcuOrdersThem) {
     DefaultLocale locale(GetParam());
     PhraseCollator collator;
+    const PrimaryComparison primary;
     const CollationWeights* weights = collator.Weights();
     ASSERT_NE(weights, nullptr);
     // Letters that differ only in secondary weights, precomposed letters beside their
@@ -83,9 +108,10 @@ TEST_P(WeightsUnderLocale, ShortStringsOrderAsIcuOrdersThem) {
     EXPECT_GT(strings.size(), 5000u);
     std::stable_sort(strings.begin(), strings.end(),
                      [&](const auto& a, const auto& b) { return collator.Compare(a, b) < 0; });
+    // As for single characters.
     for (std::size_t i = 1; i < strings.size(); ++i) {
         ASSERT_EQ(CompareByWeights(*weights, strings[i - 1], strings[i]),
-                  Sign(collator.Compare(strings[i - 1], strings[i])))
+                  primary(strings[i - 1], strings[i]))
             << testing::PrintToString(strings[i - 1]) << " " << testing::PrintToString(strings[i]);
     }
 }
