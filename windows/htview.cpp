@@ -189,10 +189,12 @@ void Thtv::AskClientSize(const QSize& client) {
 
 void Thtv::FitOuterSize(const std::optional<QMargins>& frame) {
     // Only while the window has the size the program gave it: once the user has resized it,
-    // the user's size stands.
-    if (!fittingOuterSize_ || !frame || size() != askedClient_) return;
+    // the user's size stands. Before it is first shown only the system can have changed it:
+    // Windows cuts a new native window down to the screen's height plus its borders, which
+    // leaves it taller than the work area once the title bar is added.
+    if (!fittingOuterSize_ || !frame || (isVisible() && size() != askedClient_)) return;
     const QSize client = OuterSize().shrunkBy(*frame);
-    if (client != askedClient_) AskClientSize(client);
+    if (client != size()) AskClientSize(client);
 }
 
 QSize Thtv::OuterSize() const {
@@ -261,8 +263,9 @@ void Thtv::ShowWindow() {
         } else {
             // The frame is asked for before the first show, so that the window appears at its
             // outer size at once rather than growing by its frame and then shrinking back.
+            // Until the frame is known the window is all client area.
             const std::optional<QMargins> frame = FrameBeforeShow(this);
-            FitOuterSize(frame);
+            FitOuterSize(frame.value_or(QMargins()));
             // Made smaller to fit its screen, it is also placed on it rather than wherever the
             // window manager puts new windows.
             if (OuterSize() != design::viewer::kOuter && screen()) {

@@ -74,11 +74,12 @@ def log(message):
 class Desktop:
     """Xvfb, openbox and the program, each started here and ended by its pid."""
 
-    def __init__(self, program, shots, theme, screen=SCREEN, scale=1):
+    def __init__(self, program, shots, theme, screen=SCREEN, scale=1, margins=MARGINS):
         self.program = program
         self.shots = shots
         self.theme = theme
         self.screen = screen
+        self.margins = margins
         self.scale = scale
         self.processes = []
         self.home = tempfile.mkdtemp(prefix="tsldemo-desktop-")
@@ -178,7 +179,7 @@ class Desktop:
         config = os.path.join(self.home, "rc.xml")
         with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
             rc = f.read()
-        margins = "<margins>%s</margins>" % "".join("<%s>%d</%s>" % (k, v, k) for k, v in MARGINS.items())
+        margins = "<margins>%s</margins>" % "".join("<%s>%d</%s>" % (k, v, k) for k, v in self.margins.items())
         rc, replaced = re.subn(r"<margins>.*?</margins>", margins, rc, flags=re.S)
         if replaced != 1:
             raise Failure("openbox's rc.xml has no <margins> section to set")
@@ -190,8 +191,9 @@ class Desktop:
         self.spawn("openbox", ["openbox", "--sm-disable", "--config-file", config])
         # The work area comes a moment after openbox announces itself; a program started
         # before would centre its windows on the whole screen.
-        work_area = (MARGINS["left"], MARGINS["top"], self.screen[0] - MARGINS["left"] - MARGINS["right"],
-                     self.screen[1] - MARGINS["top"] - MARGINS["bottom"])
+        m = self.margins
+        work_area = (m["left"], m["top"], self.screen[0] - m["left"] - m["right"],
+                     self.screen[1] - m["top"] - m["bottom"])
         self.wait_for(lambda: "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
                       and self.work_area() == work_area, "openbox to manage the screen with its margins")
 

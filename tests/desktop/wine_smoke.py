@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """The Windows build of the program under Wine, on a real X server under openbox: asks the
 sample question by real keystrokes, presses «Подробно» and expects the article viewer, which
-only an answer with its article link shows; saves a screenshot of each step.
+only an answer with its article link shows; saves a screenshot of each step. Then the same at
+150 % on a 1280 x 800 screen with no panel, where the viewer's 800 x 600 is taller than the
+whole screen: the main window, the viewer, the About window and the search window must each
+lie inside the work area.
 
 Usage: wine_smoke.py PROGRAM_EXE SCREENSHOT_FOLDER
 
@@ -21,10 +24,19 @@ import desktop_test as dt  # noqa: E402
 # much slower on a machine whose cores are busy.
 START_WAIT = 240.0
 
+# A laptop's screen at 150 %: 853 x 533 of the program's pixels. With no margins the work
+# area is the whole screen, so Windows' own limit on a new window's size (the screen plus its
+# borders) does not already keep the viewer within it.
+SCALED_SCREEN = (1280, 800)
+SCALED_DPI = 144
+NORMAL_DPI = 96
+NO_MARGINS = {"top": 0, "bottom": 0, "left": 0, "right": 0}
+SEARCH_TITLE = "Поиск по базе знаний"
+
 
 class WineDesktop(dt.Desktop):
-    def __init__(self, program, shots):
-        super().__init__(program, shots, dt.THEMES[0])
+    def __init__(self, program, shots, **screen):
+        super().__init__(program, shots, dt.THEMES[0], **screen)
         for name, value in os.environ.items():
             if name.startswith("WINE"):
                 self.env[name] = value
@@ -69,6 +81,46 @@ class WineDesktop(dt.Desktop):
         super().end_all()
 
 
+def set_dpi(env, dpi):
+    """The prefix's screen resolution, which Wine reads when its services start."""
+    result = subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                             "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=env, capture_output=True, timeout=120)
+    if result.returncode != 0:
+        raise dt.Failure("could not set Wine's resolution to %d dpi" % dpi)
+
+
+def check_scaled_screen(desktop):
+    """Each window's client area inside the work area. Its frame is not checked: openbox draws
+    the frame around what Wine maps, and Wine tells the program a frame of its own."""
+    scale = SCALED_DPI / NORMAL_DPI
+    at = lambda point: (round(point[0] * scale), round(point[1] * scale))
+    main = desktop.start()
+    area = desktop.work_area()
+
+    def fits(name, window):
+        client = desktop.settled(lambda: desktop.client(window), "%s's place" % name)
+        dt.expect(dt.inside(client, area), "at %d dpi the %s (client area %s) is not inside the work area %s"
+                  % (SCALED_DPI, name, client, area))
+        return "%s %s" % (name, client)
+
+    placed = [fits("main window", main)]
+    about = dt.open_about(desktop, main, at(dt.ABOUT_BUTTON))
+    placed.append(fits("About window", about))
+    # A click that comes with the pointer's move into a dialog is lost under Wine; the key is not.
+    desktop.key("Escape")
+    desktop.wait_for(lambda: not desktop.visible(dt.ABOUT_TITLE), "About window closed")
+    viewer = dt.open_viewer(desktop, main, at(dt.INPUT), at(dt.DETAILS_BUTTON))
+    placed.append(fits("viewer", viewer))
+    desktop.screenshot("wine-150-viewer")
+    desktop.x(["xdotool", "windowactivate", "--sync", str(main)])
+    desktop.key("ctrl+f")
+    search = desktop.window(SEARCH_TITLE)
+    placed.append(fits("search window", search))
+    desktop.type(dt.QUESTION)
+    desktop.screenshot("wine-150-search")
+    return "in the work area %s at %d dpi: %s" % (area, SCALED_DPI, ", ".join(placed))
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -83,13 +135,31 @@ def main():
         dt.log("asked «%s»; the viewer %d shows its article" % (dt.QUESTION, viewer))
         desktop.screenshot("wine-viewer")
         print("passed: the program under Wine answered the sample question")
-        return 0
     except dt.Failure as failure:
         desktop.screenshot("wine-failure")
         print("FAILED: %s\n%s" % (failure, desktop.logs()), file=sys.stderr)
         return 1
     finally:
         desktop.end_all()
+
+    desktop = WineDesktop(program, shots, screen=SCALED_SCREEN, margins=NO_MARGINS)
+    status = 0
+    try:
+        set_dpi(desktop.env, SCALED_DPI)
+        print("passed: %s" % check_scaled_screen(desktop))
+    except dt.Failure as failure:
+        desktop.screenshot("wine-150-failure")
+        print("FAILED: %s\n%s" % (failure, desktop.logs()), file=sys.stderr)
+        status = 1
+    finally:
+        desktop.end_all()
+    # The later programs of the prefix (the installer's checks) run at the usual resolution.
+    try:
+        set_dpi(desktop.env, NORMAL_DPI)
+    except dt.Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        status = 1
+    return status
 
 
 if __name__ == "__main__":
