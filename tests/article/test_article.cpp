@@ -679,7 +679,10 @@ void TestArticle::onlyInertFilesGoToTheDesktop() {
         return;
     }
     QCOMPARE(decision.action, article::LinkAction::Explain);
-    QVERIFY2(decision.text.contains(QStringLiteral("другого типа")), qPrintable(decision.text));
+    // Windows names its programs by their extensions, and says so first.
+    QVERIFY2(decision.text.contains(QStringLiteral("другого типа")) ||
+                 decision.text.contains(QStringLiteral("исполняемый файл")),
+             qPrintable(decision.text));
     QCOMPARE(decision.path, path);
 }
 

@@ -267,6 +267,7 @@ TEST(FixFolder, RemovesOnlyTemporaryFilesOfItsOwnExactNaming) {
         bool folder;  // a folder of that name, not a file
         Left left;
     };
+    // No two names differ in letter case alone: on Windows they would be one file.
     const Case cases[] = {
         {".tsldemo-check-abcdefghijklmnopqrstuvwxyz", false, Left::Removed},
         {".tsldemo-check-234567abcdefghijklmnopqrst", false, Left::Removed},
@@ -274,7 +275,7 @@ TEST(FixFolder, RemovesOnlyTemporaryFilesOfItsOwnExactNaming) {
         {".tsldemo-check-abcdefghijklmnopqrstuvwxyz~", false, Left::No},  // a letter more
         {"tsldemo-check-abcdefghijklmnopqrstuvwxyza", false, Left::No},   // no leading dot
         {".tsldemo-check-abcdefghijklmnopqrstuvwxy1", false, Left::No},   // not a token letter
-        {".tsldemo-check-Abcdefghijklmnopqrstuvwxyz", false, Left::No},   // a capital
+        {".tsldemo-check-Zbcdefghijklmnopqrstuvwxyz", false, Left::No},   // a capital
         {".г.tsldemo-check-Ab12Cd", false, Left::Named},                  // the earlier pattern
         {".ь.tsldemo-check-backup", false, Left::Named},
         {".г.tsldemo-check-Ab12C", false, Left::No},
