@@ -297,16 +297,18 @@ bool RemoveLeftTemporary(const std::string& base, const std::string& folder,
     }
     struct stat info {};
     bool removed = false;
-    if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        error = SystemText(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    // A failing call leaves its reason in errno.
+    const bool stated = ::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (stated && !S_ISREG(info.st_mode)) {
         error = "на его месте теперь другой файл";
     } else if (const std::string why =
-                   WhyNotProvablyLeft(TemporaryNamingOf(name), info.st_nlink,
-                                      info.st_uid == ::geteuid(), RealPathInside(*real, base));
+                   stated
+                       ? WhyNotProvablyLeft(TemporaryNamingOf(name), info.st_nlink,
+                                            info.st_uid == ::geteuid(), RealPathInside(*real, base))
+                       : std::string();
                !why.empty()) {
         error = why;
-    } else if (::unlinkat(dir, name.c_str(), 0) != 0) {
+    } else if (!stated || ::unlinkat(dir, name.c_str(), 0) != 0) {
         error = SystemText(errno);
     } else {
         removed = true;

@@ -341,7 +341,7 @@ TEST(RunChecker, DefaultFolderUnknownIsAUsageError) {
 // On a terminal each finding is a paragraph as wide as the terminal, file and line first;
 // what it says is what the single line says. JSON stays one object a line.
 TEST(RunChecker, OnATerminalFindingsAreParagraphsOfItsWidth) {
-    const auto run = [](std::vector<std::string> args, std::size_t columns) {
+    const auto run = [](const std::vector<std::string>& args, std::size_t columns) {
         std::ostringstream out, err;
         checker::RunEnvironment environment;
         environment.stdoutColumns = columns;
@@ -424,7 +424,7 @@ TEST(CheckerProgram, DryRunListsOnlyTheFindingsItsRepairsWouldLeave) {
         if (line.rfind("Ошибок", 0) == 0) continue;
         left.push_back(line);
     }
-    left.push_back(
+    left.emplace_back(
         "После исправлений: Ошибок: 6, предупреждений: 3. Проверено файлов: 3, строк: 17.");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), left);
     EXPECT_NE(dry.out.find(g + ":11: wrong-file"), std::string::npos);
