@@ -1146,9 +1146,9 @@ void TestHtview::preparedPagesReadAsMeasured_data() {
 void TestHtview::preparedPagesReadAsMeasured() {
     QFETCH(QString, html);
     QFETCH(bool, refused);
-    const windows::LoadedPage page =
-        windows::LoadPage(Fixture(QStringLiteral("measured.html"), html.toUtf8()));
-    QCOMPARE(page.status == windows::PageStatus::Refused, refused);
+    const windows::PreparedPage page =
+        windows::PreparePage(windows::DecodePage(html.toUtf8()).text);
+    QCOMPARE(page.shape.TooComplex(), refused);
     if (refused) return;
     // What the view makes of the prepared page keeps within what was measured.
     QTextDocument document;
@@ -1230,13 +1230,13 @@ void TestHtview::hostilePagesAreShownWithinBoundsOrRefused() {
           QByteArray("@import url(loop.css); p { margin: 1px }"));
     const QString path = Fixture(QStringLiteral("bio/hostile.html"), page);
 
-    windows::LoadedPage loaded = windows::LoadPage(path);
-    QCOMPARE(loaded.status == windows::PageStatus::Refused, refused);
-    if (refused) return;
     windows::ArticleBrowser browser;
     browser.SetArticleFolder(bio);
     browser.resize(780, 520);
-    browser.Open(QUrl::fromLocalFile(path), std::move(loaded.html), loaded.shape);
+    windows::LoadedPage loaded = browser.Load(path);
+    QCOMPARE(loaded.status == windows::PageStatus::Refused, refused);
+    if (refused) return;
+    browser.Open(QUrl::fromLocalFile(path), std::move(loaded));
     const QSizeF size = browser.document()->documentLayout()->documentSize();
 
     QVERIFY(!browser.viewport()->grab().isNull());
