@@ -82,7 +82,9 @@ page_measure::PageAnswer PageHelper::Fail(const QString& why) {
 
 page_measure::PageAnswer PageHelper::Measure(const page_measure::PageRequest& request) {
     // A helper that ended while idle was not this page's doing: the page gets a new one.
-    if (process_ && process_->state() == QProcess::NotRunning) Stop();
+    // Its end may not have been noticed yet: nothing ran the event loop since.
+    if (process_ && (process_->state() == QProcess::NotRunning || process_->waitForFinished(0)))
+        Stop();
     Start();
     const QDeadlineTimer deadline(kPageHelperTimeoutMs);
     if (!process_->waitForStarted(int(deadline.remainingTime())))
