@@ -220,10 +220,10 @@ void ShowPage(benchmark::State& state, const Case& c) {
         windows::ArticleBrowser browser;
         browser.SetArticleFolder(Folder().Bio());
         browser.resize(800, 560);
-        windows::LoadedPage page = windows::LoadPage(path);
+        windows::LoadedPage page = browser.Load(path);
         refused = page.status == windows::PageStatus::Refused;
         if (!refused) {
-            browser.Open(url, std::move(page.html), page.shape);
+            browser.Open(url, std::move(page));
             benchmark::DoNotOptimize(browser.document()->documentLayout()->documentSize());
             benchmark::DoNotOptimize(browser.viewport()->grab());
         }

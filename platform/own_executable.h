@@ -14,7 +14,7 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // Whether standard error is shown on a terminal (a console window on Windows). On Windows
 // the console is also switched to UTF-8, the text the program writes, and the standard
-// streams to bytes as written: lines end in LF on every system.
+// streams to bytes as read and written: lines end in LF on every system.
 bool PrepareStandardStreams();
 
 // The width in columns of the terminal that standard output is shown on, or 0 when it goes to

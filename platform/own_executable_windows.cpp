@@ -45,6 +45,7 @@ std::vector<std::string> Utf8Arguments(int, char**) {
 
 bool PrepareStandardStreams() {
     SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     return _isatty(_fileno(stderr)) != 0;

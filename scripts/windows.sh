@@ -371,6 +371,8 @@ copy_dlls() {
 qt_plugins=$cache/qt6-base-$qt_version/plugins
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/imageformats" "$stage/translations"
 cp "$qt_plugins/platforms/qwindows.dll" "$stage/platforms/"
+# The viewer's page helper lays pages out with no window.
+cp "$qt_plugins/platforms/qoffscreen.dll" "$stage/platforms/"
 # The native look, and the pictures an article may hold beyond PNG (JPEG, GIF, ICO).
 cp "$qt_plugins"/styles/*.dll "$stage/styles/"
 cp "$qt_plugins"/imageformats/*.dll "$stage/imageformats/"

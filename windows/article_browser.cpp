@@ -3,18 +3,15 @@
 #include <utility>
 
 #include <QAction>
-#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextDocument>
 
-#include "file_reading.h"
 #include "link_policy.h"
-#include "style_subset.h"
+#include "page_helper.h"
 
 namespace windows {
 
@@ -37,12 +34,19 @@ QVariant Refused(int type) {
 
 }  // namespace
 
-ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {}
+ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
+    setMinimumWidth(kMinPageViewWidth);
+    // Ready before the first page is asked for.
+    PageHelper::Shared().Start();
+}
 
-void ArticleBrowser::Open(const QUrl& url, QString html, const PageShape& shape) {
+LoadedPage ArticleBrowser::Load(const QString& path) const {
+    return LoadPage(path, folder_.Root(), font());
+}
+
+void ArticleBrowser::Open(const QUrl& url, LoadedPage page) {
     pendingUrl_ = WithoutFragment(url);
-    pendingHtml_ = std::move(html);
-    pendingShape_ = shape;
+    pendingPage_ = std::move(page);
     opened_.insert(pendingUrl_);
     explained_.remove(pendingUrl_);
     if (WithoutFragment(source()) == pendingUrl_) {
@@ -53,7 +57,7 @@ void ArticleBrowser::Open(const QUrl& url, QString html, const PageShape& shape)
         setSource(url, QTextDocument::HtmlResource);
     }
     pendingUrl_.clear();
-    pendingHtml_.clear();
+    pendingPage_ = {};
 }
 
 void ArticleBrowser::SetContextActions(QList<QAction*> before, QList<QAction*> after) {
@@ -98,120 +102,50 @@ void ArticleBrowser::keyPressEvent(QKeyEvent* event) {
 
 void ArticleBrowser::Explain(const QUrl& url, QString html) {
     const QString kept = html;
-    Open(url, std::move(html));
+    Open(url, {PageStatus::Loaded, std::move(html), {}, {}, {}});
     explained_.insert(WithoutFragment(url), kept);
 }
 
-void ArticleBrowser::StartPage(const PageShape& shape) {
-    pageShape_ = shape;
-    pageBytes_ = 0;
-    pageStyleBytes_ = 0;
-    pagePixels_ = 0;
-    pageSelectors_ = shape.styleSelectors;
-    pageDeclarations_ = shape.styleDeclarations;
+QString ArticleBrowser::StartPage(LoadedPage page) {
+    styleSheets_ = std::move(page.styleSheets);
+    images_ = std::move(page.images);
+    return std::move(page.html);
 }
 
 QVariant ArticleBrowser::LoadPageResource(const QUrl& url) {
     const QUrl page = WithoutFragment(url);
     if (!pendingUrl_.isEmpty() && page == pendingUrl_) {
         pendingUrl_.clear();
-        StartPage(pendingShape_);
-        return std::exchange(pendingHtml_, QString());
+        return StartPage(std::exchange(pendingPage_, {}));
     }
     // Back, Forward and Reload: the same decision as when the address was first shown.
-    if (const auto explained = explained_.constFind(page); explained != explained_.cend()) {
-        StartPage({});
-        return *explained;
-    }
+    if (const auto explained = explained_.constFind(page); explained != explained_.cend())
+        return StartPage({PageStatus::Loaded, *explained, {}, {}, {}});
     const QString path = url.toLocalFile();
     if (!opened_.contains(page) && folder_.Inside(path).isEmpty()) {
-        StartPage({});
-        return article::OwnPage(QStringLiteral("Страница не показана"),
-                                QStringLiteral("Страница лежит за пределами папки статей:"), path);
+        return StartPage(
+            {PageStatus::Refused,
+             article::OwnPage(QStringLiteral("Страница не показана"),
+                              QStringLiteral("Страница лежит за пределами папки статей:"), path),
+             {},
+             {},
+             {}});
     }
-    LoadedPage loaded = LoadPage(path);
-    StartPage(loaded.shape);
-    return loaded.html;
-}
-
-QVariant ArticleBrowser::LoadImage(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(static_cast<int>(kMaxImagePixels * 4 / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (!size.isValid()) return Refused(QTextDocument::ImageResource);
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > kMaxImagePixels || pagePixels_ + pixels > kMaxPagePixels)
-        return Refused(QTextDocument::ImageResource);
-    QImage image = reader.read();
-    if (image.isNull()) return Refused(QTextDocument::ImageResource);
-    pagePixels_ += pixels;
-    return image;
-}
-
-bool ArticleBrowser::AppendStyleSheet(const QUrl& url, const QByteArray& bytes, int depth,
-                                      StyleSheet& sheet) {
-    const article::StyleSubset subset = article::KeepStyleSubset(QString::fromUtf8(bytes));
-    // What a sheet imports comes first, as if written where the @import stands.
-    for (const QString& import : subset.imports) {
-        if (depth >= kMaxImportDepth) break;
-        const QUrl target = url.resolved(QUrl(import));
-        if (!target.isLocalFile()) continue;
-        const QString real = folder_.Inside(target.toLocalFile());
-        if (real.isEmpty()) continue;
-        const article::FileRead read =
-            article::ReadRegularFile(real, ResourceRoom(QTextDocument::StyleSheetResource));
-        if (read.status != article::FileStatus::Read) continue;
-        Take(read.bytes.size(), QTextDocument::StyleSheetResource);
-        if (!AppendStyleSheet(target, read.bytes, depth + 1, sheet)) return false;
-    }
-    sheet.css += subset.css;
-    sheet.selectors += subset.selectors;
-    sheet.declarations += subset.declarations;
-    return article::StyleFits(pageSelectors_ + sheet.selectors,
-                              pageDeclarations_ + sheet.declarations, pageShape_);
-}
-
-QVariant ArticleBrowser::LoadStyleSheet(const QUrl& url, const QByteArray& bytes) {
-    StyleSheet sheet;
-    if (!AppendStyleSheet(url, bytes, 0, sheet)) return Refused(QTextDocument::StyleSheetResource);
-    pageSelectors_ += sheet.selectors;
-    pageDeclarations_ += sheet.declarations;
-    return sheet.css;
-}
-
-qint64 ArticleBrowser::ResourceRoom(int type) const {
-    qint64 room = std::min(kMaxResourceBytes, kMaxPageResourceBytes - pageBytes_);
-    if (type == QTextDocument::StyleSheetResource)
-        room = std::min(room, kMaxPageStyleBytes - pageStyleBytes_);
-    return std::max<qint64>(0, room);
-}
-
-void ArticleBrowser::Take(qint64 bytes, int type) {
-    pageBytes_ += bytes;
-    if (type == QTextDocument::StyleSheetResource) pageStyleBytes_ += bytes;
+    return StartPage(Load(path));
 }
 
 QVariant ArticleBrowser::loadResource(int type, const QUrl& name) {
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     if (!url.isLocalFile()) return Refused(type);
     if (type == QTextDocument::HtmlResource) return LoadPageResource(url);
-
-    const QString real = folder_.Inside(url.toLocalFile());
-    if (real.isEmpty()) return Refused(type);
-    const article::FileRead read = article::ReadRegularFile(real, ResourceRoom(type));
-    if (read.status != article::FileStatus::Read) return Refused(type);
-    Take(read.bytes.size(), type);
-    switch (type) {
-    case QTextDocument::ImageResource:
-        return LoadImage(read.bytes);
-    case QTextDocument::StyleSheetResource:
-        return LoadStyleSheet(url, read.bytes);
-    default:
-        return Refused(type);
+    const QString key = url.toString();
+    if (type == QTextDocument::ImageResource) {
+        if (const auto image = images_.constFind(key); image != images_.cend()) return *image;
+    } else if (type == QTextDocument::StyleSheetResource) {
+        const auto sheet = styleSheets_.constFind(key);
+        if (sheet != styleSheets_.cend()) return *sheet;
     }
+    return Refused(type);
 }
 
 }  // namespace windows

@@ -1,6 +1,6 @@
 #pragma once
-// The viewer's HTML view, which fetches every resource of a page itself: only regular
-// files inside the article folder, within limits.
+// The viewer's HTML view, which shows only what the page helper measured: the prepared
+// page and the resources it loaded for it.
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -13,24 +13,11 @@
 
 namespace windows {
 
-// What one page may pull in besides itself.
-inline constexpr qint64 kMaxResourceBytes = 8 * 1024 * 1024;
-inline constexpr qint64 kMaxPageResourceBytes = 32 * 1024 * 1024;
-// Pixels of one image, and of all the images of a page, once decoded (4 bytes each).
-inline constexpr qint64 kMaxImagePixels = 16 * 1024 * 1024;
-inline constexpr qint64 kMaxPagePixels = 64 * 1024 * 1024;
-// Style sheets of one page in all, imported ones included: a page of articles needs a few
-// kilobytes of style, and every byte is read by our style subset and then by the view.
-inline constexpr qint64 kMaxPageStyleBytes = 1024 * 1024;
-// Sheets importing sheets: how deep the viewer follows them.
-inline constexpr int kMaxImportDepth = 4;
-
-// A QTextBrowser whose pages and resources all come through here. Pages are decoded by
-// DecodePage and prepared by PreparePage; a missing or unreadable page shows our own page.
-// Images, style sheets and anything else a page names load only from regular files inside
-// the article folder, each within kMaxResourceBytes and all of a page's within
-// kMaxPageResourceBytes (style sheets within kMaxPageStyleBytes); nothing remote loads.
-// A refused resource is left out.
+// A QTextBrowser whose pages and resources all come through here. Pages are read by
+// LoadPage, which has the page helper prepare and measure them; a missing, unreadable or
+// refused page shows our own page. Images and style sheets are those the helper loaded
+// for the page (see page_resources.h), images decoded and scaled by it; the view decodes
+// no image itself, and anything else a page names is left out.
 class ArticleBrowser : public QTextBrowser {
     Q_OBJECT
 public:
@@ -39,9 +26,11 @@ public:
     void SetArticleFolder(const QString& root) { folder_ = article::ArticleFolder(root); }
     const article::ArticleFolder& Folder() const { return folder_; }
 
+    // Reads the page at the path for this view: its folder and its font.
+    LoadedPage Load(const QString& path) const;
     // Shows a page already read at the given address; the address goes into the history
     // as setSource would put it there. Going back to that address later reads it again.
-    void Open(const QUrl& url, QString html, const PageShape& shape = {});
+    void Open(const QUrl& url, LoadedPage page);
     // Shows our own page at the address; going back to it shows the same page again.
     void Explain(const QUrl& url, QString html);
 
@@ -57,37 +46,20 @@ protected:
 
 private:
     QVariant LoadPageResource(const QUrl& url);
-    QVariant LoadImage(const QByteArray& bytes);
-    struct StyleSheet {
-        QString css;
-        qint64 selectors = 0;
-        qint64 declarations = 0;
-    };
-    // The kept part of a sheet, with what it imports from the article folder in its place;
-    // false once the page's sheets no longer fit its elements.
-    bool AppendStyleSheet(const QUrl& url, const QByteArray& bytes, int depth, StyleSheet& sheet);
-    QVariant LoadStyleSheet(const QUrl& url, const QByteArray& bytes);
-    // What the page may still read of a resource of this type, and taking what it read.
-    qint64 ResourceRoom(int type) const;
-    void Take(qint64 bytes, int type);
-    void StartPage(const PageShape& shape);
+    // The page shown from now on, with what it names.
+    QString StartPage(LoadedPage page);
 
     article::ArticleFolder folder_;
     QList<QAction*> actionsBefore_;
     QList<QAction*> actionsAfter_;
     QUrl pendingUrl_;
-    QString pendingHtml_;
-    PageShape pendingShape_;
+    LoadedPage pendingPage_;
     // Addresses that showed our own page instead of what they name, and those opened.
     QHash<QUrl, QString> explained_;
     QSet<QUrl> opened_;
-    // What the page being shown has taken so far.
-    PageShape pageShape_;
-    qint64 pageBytes_ = 0;
-    qint64 pageStyleBytes_ = 0;
-    qint64 pagePixels_ = 0;
-    qint64 pageSelectors_ = 0;
-    qint64 pageDeclarations_ = 0;
+    // What the page being shown names.
+    QHash<QString, QString> styleSheets_;
+    QHash<QString, QImage> images_;
 };
 
 }  // namespace windows

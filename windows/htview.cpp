@@ -216,9 +216,9 @@ void Thtv::Button1Click() {
 
 void Thtv::Navigate(const QUrl& url) {
     const QString path = url.toLocalFile();
-    LoadedPage page = LoadPage(path);
+    LoadedPage page = browser_->Load(path);
     if (page.status == PageStatus::Refused) throw dialogue::DialogueError(ToU16(page.message));
-    browser_->Open(url, std::move(page.html), page.shape);
+    browser_->Open(url, std::move(page));
     FindBar1->Refresh();
 }
 

@@ -6,10 +6,11 @@
 
 #include "file_reading.h"
 #include "link_policy.h"
+#include "page_helper.h"
 
 namespace windows {
 
-LoadedPage LoadPage(const QString& path) {
+LoadedPage LoadPage(const QString& path, const QString& articleFolder, const QFont& font) {
     using article::FileStatus;
     using article::OwnPage;
     const article::FileRead read = article::ReadRegularFile(path, kMaxPageBytes);
@@ -17,6 +18,7 @@ LoadedPage LoadPage(const QString& path) {
         return LoadedPage{PageStatus::Unreadable,
                           OwnPage(QStringLiteral("Страница не открывается"),
                                   QStringLiteral("Не удалось прочитать файл статьи:"), path),
+                          {},
                           {},
                           {}};
     };
@@ -26,6 +28,7 @@ LoadedPage LoadPage(const QString& path) {
             PageStatus::Refused,
             OwnPage(QStringLiteral("Страница не показана"), why.toHtmlEscaped() + u':', path),
             message,
+            {},
             {}};
     };
     switch (read.status) {
@@ -36,6 +39,7 @@ LoadedPage LoadPage(const QString& path) {
                 OwnPage(QStringLiteral("Страница не найдена"),
                         QStringLiteral("Файла статьи нет на диске:"), path),
                 {},
+                {},
                 {}};
     case FileStatus::TooLarge:
         return refused(QStringLiteral("Страница слишком велика для просмотра (больше %1 МБ)")
@@ -44,12 +48,14 @@ LoadedPage LoadPage(const QString& path) {
     case FileStatus::Unreadable:
         return unreadable();
     }
-    PreparedPage page = PreparePage(DecodePage(read.bytes).text);
-    if (page.shape.TooComplex())
-        return refused(QStringLiteral("Разметка страницы слишком сложна для просмотра"));
-    // An empty document would make the view complain on the console and keep nothing.
-    if (page.html.isEmpty()) page.html = QStringLiteral("<html><body></body></html>");
-    return {PageStatus::Loaded, std::move(page.html), {}, page.shape};
+    page_measure::PageAnswer answer = PageHelper::Shared().Measure(
+        {path, articleFolder, read.bytes, kMeasuredPageWidth, font.toString()});
+    if (!answer.passed) return refused(answer.refusal);
+    return {PageStatus::Loaded,
+            std::move(answer.html),
+            {},
+            std::move(answer.styleSheets),
+            std::move(answer.images)};
 }
 
 }  // namespace windows

@@ -1,6 +1,9 @@
 #pragma once
 // Reading an article page for the viewer: only a regular file within the size limit,
-// decoded and prepared, or our own page saying why not.
+// measured by the page helper and shown only if it passed, or our own page saying why not.
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QString>
 
 #include "page_decoding.h"
@@ -19,17 +22,25 @@ using article::PageShape;
 using article::PreparedPage;
 using article::PreparePage;
 
+// The narrowest the view of a page may be, and the width of text the helper measures a
+// page at: less the view's frame and scroll bar.
+inline constexpr int kMinPageViewWidth = 320;
+inline constexpr int kMeasuredPageWidth = kMinPageViewWidth - 40;
+
 enum class PageStatus { Loaded, Missing, Unreadable, Refused };
 
 struct LoadedPage {
     PageStatus status = PageStatus::Missing;
     QString html;     // the page, or our own page telling what went wrong
     QString message;  // why a refused page is not shown, for the error report
-    PageShape shape;
+    // What the page names, by address: all the view may show of it. Nothing else loads.
+    QHash<QString, QString> styleSheets;
+    QHash<QString, QImage> images;
 };
 
 // Reads the page only if it is a regular file (never blocking on a FIFO or device) of at
-// most kMaxPageBytes, decodes and prepares it.
-LoadedPage LoadPage(const QString& path);
+// most kMaxPageBytes; the page helper prepares and measures it for a view in this font,
+// with its resources from the article folder.
+LoadedPage LoadPage(const QString& path, const QString& articleFolder, const QFont& font);
 
 }  // namespace windows

@@ -31,10 +31,15 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
 
 #include "find_bar.h"
 #include "htview.h"
@@ -43,6 +48,7 @@
 #include "article_browser.h"
 #include "page_fixtures.h"
 #include "panel.h"
+#include "page_helper.h"
 #include "special_files.h"
 #include "window_test_support.h"
 
@@ -89,6 +95,42 @@ QByteArray PngBytes(int side, Qt::GlobalColor colour) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A PNG chunk: its length, type, data and CRC-32.
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk += type + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : type + data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    QByteArray sum(4, '\0');
+    qToBigEndian(crc ^ 0xffffffffu, sum.data());
+    return chunk + sum;
+}
+
+// A PNG that claims this size and holds no pixels at all.
+QByteArray PngDeclaring(quint32 width, quint32 height) {
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8;  // bits per sample
+    header[9] = 6;  // RGBA
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IEND", {});
+}
+
+// A 1 x 1 PNG whose compressed text chunks hold `chunks` times 64 MiB of text.
+QByteArray PngWithTextBomb(int chunks) {
+    const QByteArray png = PngBytes(1, Qt::red);
+    // qCompress puts the length in front of the zlib stream.
+    const QByteArray text = QByteArray("k\0\0", 3) + qCompress(QByteArray(64 << 20, 'a'), 9).mid(4);
+    const qsizetype end = png.size() - 12;  // IEND
+    QByteArray bomb = png.left(end);
+    for (int i = 0; i < chunks; ++i) bomb += PngChunk("zTXt", text);
+    return bomb + png.mid(end);
 }
 
 // The size of the image the view holds for this address, as it would draw it.
@@ -282,6 +324,10 @@ private slots:
     void contextMenuDrivesTheViewer_data();
     void contextMenuDrivesTheViewer();
     void ctrlHomeAndEndGoToTheEnds();
+    void helperMeasuresHostilePages_data();
+    void helperMeasuresHostilePages();
+    void failingHelperRefusesThePage_data();
+    void failingHelperRefusesThePage();
 
 private:
     QString Fixture(const QString& name, const QByteArray& bytes);
@@ -1146,9 +1192,9 @@ void TestHtview::preparedPagesReadAsMeasured_data() {
 void TestHtview::preparedPagesReadAsMeasured() {
     QFETCH(QString, html);
     QFETCH(bool, refused);
-    const windows::LoadedPage page =
-        windows::LoadPage(Fixture(QStringLiteral("measured.html"), html.toUtf8()));
-    QCOMPARE(page.status == windows::PageStatus::Refused, refused);
+    const windows::PreparedPage page =
+        windows::PreparePage(windows::DecodePage(html.toUtf8()).text);
+    QCOMPARE(page.shape.TooComplex(), refused);
     if (refused) return;
     // What the view makes of the prepared page keeps within what was measured.
     QTextDocument document;
@@ -1230,13 +1276,13 @@ void TestHtview::hostilePagesAreShownWithinBoundsOrRefused() {
           QByteArray("@import url(loop.css); p { margin: 1px }"));
     const QString path = Fixture(QStringLiteral("bio/hostile.html"), page);
 
-    windows::LoadedPage loaded = windows::LoadPage(path);
-    QCOMPARE(loaded.status == windows::PageStatus::Refused, refused);
-    if (refused) return;
     windows::ArticleBrowser browser;
     browser.SetArticleFolder(bio);
     browser.resize(780, 520);
-    browser.Open(QUrl::fromLocalFile(path), std::move(loaded.html), loaded.shape);
+    windows::LoadedPage loaded = browser.Load(path);
+    QCOMPARE(loaded.status == windows::PageStatus::Refused, refused);
+    if (refused) return;
+    browser.Open(QUrl::fromLocalFile(path), std::move(loaded));
     const QSizeF size = browser.document()->documentLayout()->documentSize();
 
     QVERIFY(!browser.viewport()->grab().isNull());
@@ -1398,6 +1444,93 @@ void TestHtview::findBarReadableUnderADarkPalette() {
     const QRect typed = bar->FindEdit->rect().adjusted(4, 4, -4, -4);
     const TextOnBackground cue = Measure(bar->FindEdit->grab().toImage(), typed);
     QVERIFY2(cue.contrast >= 4.5, qPrintable(QString::number(cue.contrast)));
+}
+
+enum Verdict { kShown, kRefused, kShownOrRefused };
+
+void TestHtview::helperMeasuresHostilePages_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("picture");  // bio/pic.png
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QSize>("pictureShown");  // what the view holds of the picture, if shown
+    const QByteArray picture = QByteArray("<p>Текст</p><img src=\"pic.png\">");
+    QTest::newRow("ordinary page, its picture scaled to the size shown")
+        << QByteArray("<p>Текст</p><img src=\"pic.png\" width=\"2\" height=\"2\">")
+        << PngBytes(4, Qt::red) << int(kShown) << QSize(2, 2);
+    QTest::newRow("laid out taller than the layout takes")
+        << "<p>" + QByteArray("x<br>").repeated(200000) << QByteArray() << int(kRefused) << QSize();
+    QTest::newRow("long list") << "<ul>" + QByteArray("<li>x").repeated(40000) << QByteArray()
+                               << int(kShownOrRefused) << QSize();
+    QTest::newRow("picture with text chunks of 512 MiB")
+        << picture << PngWithTextBomb(8) << int(kShownOrRefused) << QSize(1, 1);
+    QTest::newRow("picture declaring 100000 x 100000 pixels")
+        << picture << PngDeclaring(100000, 100000) << int(kShown) << QSize(1, 1);
+}
+
+void TestHtview::helperMeasuresHostilePages() {
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, picture);
+    QFETCH(int, verdict);
+    QFETCH(QSize, pictureShown);
+    if (!picture.isEmpty()) Write(dir_.filePath(QStringLiteral("bio/pic.png")), picture);
+    const QString path = Fixture(QStringLiteral("bio/measured.html"), page);
+    ModalCatcher catcher;
+    viewer_->ShowHT(path);
+    const bool refused = catcher.Name() == QStringLiteral("ErrorReport");
+    if (verdict != kShownOrRefused) QCOMPARE(refused, verdict == kRefused);
+    if (refused) {
+        QVERIFY2(catcher.Text().contains(QStringLiteral("слишком")), qPrintable(catcher.Text()));
+        return;
+    }
+    QCOMPARE(viewer_->wb1->source(), QUrl::fromLocalFile(path));
+    viewer_->wb1->document()->size();
+    if (!picture.isEmpty())
+        QCOMPARE(ImageSize(viewer_->wb1, QStringLiteral("pic.png")), pictureShown);
+}
+
+void TestHtview::failingHelperRefusesThePage_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("missing") << dir_.filePath(QStringLiteral("no-such-helper")) << QStringList();
+#ifdef Q_OS_UNIX
+    QTest::newRow("dies") << QStringLiteral("/bin/sh")
+                          << QStringList{QStringLiteral("-c"), QStringLiteral("exit 3")};
+    QTest::newRow("never answers")
+        << QStringLiteral("/bin/sh")
+        << QStringList{QStringLiteral("-c"), QStringLiteral("exec sleep 60")};
+    QTest::newRow("answers garbage") << QStringLiteral("/bin/cat") << QStringList();
+#endif
+}
+
+void TestHtview::failingHelperRefusesThePage() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QString page = Fixture(QStringLiteral("bio/page.html"), Page(kArticle).toUtf8());
+    struct BuiltHelperAgain {
+        ~BuiltHelperAgain() { windows::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER)); }
+    } builtHelperAgain;
+    windows::PageHelper::SetProgram(program, arguments);
+    {
+        ModalCatcher catcher;
+        viewer_->ShowHT(page);
+        QCOMPARE(catcher.Name(), QStringLiteral("ErrorReport"));
+        QVERIFY2(catcher.Text().contains(QStringLiteral("Страница слишком сложна для просмотра")),
+                 qPrintable(catcher.Text()));
+    }
+    windows::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER));
+    viewer_->ShowHT(page);
+    QVERIFY(viewer_->wb1->toPlainText().contains(kArticle));
+#ifdef Q_OS_UNIX
+    // A helper killed while idle was not the next page's doing: that page gets a new one.
+    const qint64 pid = windows::PageHelper::Shared().ProcessId();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    QTRY_COMPARE(windows::PageHelper::Shared().ProcessId(), 0);
+    const QString second =
+        Fixture(QStringLiteral("bio/second.html"), Page(QStringLiteral("Вторая")).toUtf8());
+    viewer_->ShowHT(second);
+    QVERIFY(viewer_->wb1->toPlainText().contains(QStringLiteral("Вторая")));
+#endif
 }
 
 QTEST_MAIN(TestHtview)

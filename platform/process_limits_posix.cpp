@@ -1,0 +1,30 @@
+#include "process_limits.h"
+
+#include <sys/resource.h>
+
+namespace platform {
+
+bool LimitOwnMemory(std::uint64_t bytes) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0) return false;
+    const rlim_t wanted = static_cast<rlim_t>(bytes);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) return true;
+    limit.rlim_cur = wanted;
+    limit.rlim_max = wanted;
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+bool LimitOwnCpuTimeFromNow(int seconds) {
+    rusage usage{};
+    rlimit limit{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0 || getrlimit(RLIMIT_CPU, &limit) != 0) return false;
+    // The soft limit, which the process may raise again for its next task; past it the
+    // system sends SIGXCPU, whose default action ends the process.
+    const rlim_t used = static_cast<rlim_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1);
+    rlim_t wanted = used + static_cast<rlim_t>(seconds);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) wanted = limit.rlim_max;
+    limit.rlim_cur = wanted;
+    return setrlimit(RLIMIT_CPU, &limit) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// The tests run from a folder of their own: the viewer's page helper is the one built
+// beside the program.
+#include "page_helper.h"
+
+namespace {
+
+const bool kHelperChosen = [] {
+    windows::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER));
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The viewer's side of the page helper: a process of our own beside the program that
+// measures each page before the viewer shows it. It is started ahead of need and kept for
+// the next page until it refuses one or fails; a helper that is missing, dies, runs out of
+// time or answers what cannot be read refuses the page.
+#include <QByteArray>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "page_protocol.h"
+
+namespace windows {
+
+// How long the viewer waits for the helper's verdict on one page, in milliseconds.
+inline constexpr int kPageHelperTimeoutMs = 2000;
+
+class PageHelper : public QObject {
+    Q_OBJECT
+public:
+    // The one helper of the program, kept until the application ends.
+    static PageHelper& Shared();
+    ~PageHelper() override { Stop(); }
+
+    // The helper's executable: by default tsldemo-page beside the program's own file. The
+    // tests name the one they built, or one that fails as they need.
+    static void SetProgram(const QString& program, const QStringList& arguments = {});
+    static QString DefaultProgram();
+
+    // Starts the helper if none runs, without waiting for it.
+    void Start();
+    // The helper's verdict on the page, or a refusal saying why there is none.
+    page_measure::PageAnswer Measure(const page_measure::PageRequest& request);
+    // The running helper's process id, 0 when none runs.
+    qint64 ProcessId() const;
+
+private:
+    explicit PageHelper(QObject* parent) : QObject(parent) {}
+    page_measure::PageAnswer Fail(const QString& why);
+    void Stop();
+
+    QPointer<QProcess> process_;
+    QByteArray received_;
+};
+
+}  // namespace windows
