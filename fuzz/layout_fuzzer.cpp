@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -17,7 +18,11 @@
 
 #include "article_browser.h"
 #include "document_tables.h"
+#include "page_decoding.h"
 #include "page_loading.h"
+#include "page_measuring.h"
+#include "page_protocol.h"
+#include "page_text.h"
 
 namespace {
 
@@ -54,24 +59,32 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > static_cast<std::size_t>(article::kMaxPageBytes)) return 0;
-    {
-        QFile file(viewer->page);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-        if (file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            std::abort();
-    }
-    windows::LoadedPage page = windows::LoadPage(viewer->page);
-    if (page.status != windows::PageStatus::Loaded) return 0;
-    const article::PageShape measured = page.shape;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // What the page helper does with the page, in this process, and its answer read back
+    // as the viewer reads it from the helper's pipe.
+    const QString bio = viewer->dir.filePath(QStringLiteral("bio"));
     windows::ArticleBrowser browser;
-    browser.SetArticleFolder(viewer->dir.filePath(QStringLiteral("bio")));
-    browser.resize(kViewWidth, kViewHeight);
-    browser.Open(QUrl::fromLocalFile(viewer->page), std::move(page.html), page.shape);
+    const page_measure::PageAnswer measured = page_measure::MeasurePage(
+        {viewer->page, bio, bytes, windows::kMeasuredPageWidth, browser.font().toString()});
+    QByteArray frame = page_measure::AnswerFrame(measured);
+    bool broken = false;
+    std::optional<page_measure::PageAnswer> answer = page_measure::TakeAnswer(frame, broken);
+    if (!answer || broken || !frame.isEmpty()) std::abort();
+    if (!answer->passed) return 0;
     // The limits hold for what the view builds only if its tables nest no deeper and have
     // no more grid positions than the preparation counted.
+    const article::PageShape shape = article::PreparePage(article::DecodePage(bytes).text).shape;
+    browser.SetArticleFolder(bio);
+    browser.resize(kViewWidth, kViewHeight);
+    browser.Open(QUrl::fromLocalFile(viewer->page),
+                 windows::LoadedPage{windows::PageStatus::Loaded,
+                                     std::move(answer->html),
+                                     {},
+                                     std::move(answer->styleSheets),
+                                     std::move(answer->images)});
     const document_tables::Tables built =
         document_tables::TablesIn(browser.document()->rootFrame());
-    if (built.depth > measured.tableDepth || built.positions > measured.tableCells) std::abort();
+    if (built.depth > shape.tableDepth || built.positions > shape.tableCells) std::abort();
     browser.show();
     QCoreApplication::processEvents();
     browser.document()->documentLayout()->documentSize();
