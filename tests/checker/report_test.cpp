@@ -76,7 +76,7 @@ TEST(FormatParagraph, WrapsMessageAndTextToTheWidth) {
         std::istringstream in(out);
         std::string line;
         std::getline(in, line);
-        EXPECT_EQ(line, "mem/г:4: shadowed");
+        EXPECT_EQ(line, checker::NativeSeparators("mem/г") + ":4: shadowed");
         std::string words;
         while (std::getline(in, line)) {
             std::size_t characters = 0;

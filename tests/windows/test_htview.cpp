@@ -1207,50 +1207,55 @@ void TestHtview::preparedPagesReadAsMeasured() {
 
 // Pages that passed every earlier limit and then kept Qt's parser or layout busy for
 // minutes. Each is shown without what was left out or brought within bounds, or refused.
+// What a hostile page must come to; where the helper's time decides, a slower machine refuses.
+enum Verdict { kShown, kRefused, kShownOrRefused };
+
 void TestHtview::hostilePagesAreShownWithinBoundsOrRefused_data() {
     QTest::addColumn<QByteArray>("page");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("verdict");
     QTest::addColumn<QString>("shown");  // text the view must show
     const auto paragraphs = [](int count) { return QByteArray("<p>абзац</p>").repeated(count); };
     QTest::newRow("an image millions of pixels high")
-        << QByteArray("<p>до</p><img src=\"dot.png\" height=\"9000000\"><p>после</p>") << false
-        << u"после"_qs;
+        << QByteArray("<p>до</p><img src=\"dot.png\" height=\"9000000\"><p>после</p>")
+        << int(kShown) << u"после"_qs;
     QTest::newRow("a hundred images of 100,000 pixels a side")
         << QByteArray("<img src=\"dot.png\" width=100000 height=100000>").repeated(100) +
                "<p>после</p>"
-        << false << u"после"_qs;
+        << int(kShown) << u"после"_qs;
     QTest::newRow("a sibling selector over ten thousand paragraphs")
-        << "<style>h1 ~ p { color: red }</style><h1>Заголовок</h1>" + paragraphs(10000) << false
-        << u"абзац"_qs;
+        << "<style>h1 ~ p { color: red }</style><h1>Заголовок</h1>" + paragraphs(10000)
+        << int(kShown) << u"абзац"_qs;
     QByteArray declarations;
     for (int i = 0; i < 20000; ++i)
         declarations += "color: #" + QByteArray::number(0x100000 + i, 16) + ";";
     QTest::newRow("one rule of twenty thousand declarations over as many paragraphs")
-        << "<style>p {" + declarations + "}</style>" + paragraphs(20000) << false << u"абзац"_qs;
+        << "<style>p {" + declarations + "}</style>" + paragraphs(20000) << int(kShown)
+        << u"абзац"_qs;
     QTest::newRow("an 8 MiB sheet of declarations over two thousand paragraphs")
-        << "<link rel=stylesheet type=text/css href=\"big.css\">" + paragraphs(2000) << false
+        << "<link rel=stylesheet type=text/css href=\"big.css\">" + paragraphs(2000) << int(kShown)
         << u"абзац"_qs;
     QByteArray imports;
     for (int i = 0; i < 2000; ++i)
         imports += "@import url(\"mega.css?" + QByteArray::number(i) + "\");\n";
     QTest::newRow("two thousand imports of a 1 MB sheet")
-        << "<style>" + imports + "</style>" + paragraphs(100) << false << u"абзац"_qs;
+        << "<style>" + imports + "</style>" + paragraphs(100) << int(kShownOrRefused)
+        << u"абзац"_qs;
     QTest::newRow("sheets importing themselves")
-        << QByteArray("<link rel=stylesheet type=text/css href=\"loop.css\"><p>текст</p>") << false
-        << u"текст"_qs;
+        << QByteArray("<link rel=stylesheet type=text/css href=\"loop.css\"><p>текст</p>")
+        << int(kShown) << u"текст"_qs;
     QTest::newRow("500 rows of cells 20,000 columns wide")
         << "<table>" + QByteArray("<tr><td colspan=20000>x</td></tr>").repeated(500) + "</table>"
-        << true << QString();
+        << int(kRefused) << QString();
     QTest::newRow("500 rows of cells 20,000 rows tall")
         << "<table>" + QByteArray("<tr><td rowspan=20000>x</td></tr>").repeated(500) + "</table>"
-        << true << QString();
+        << int(kRefused) << QString();
     QTest::newRow("& before a million letters")
-        << "<p>&" + QByteArray(1000000, 'a') + "</p>" << false << u"&aaaa"_qs;
+        << "<p>&" + QByteArray(1000000, 'a') + "</p>" << int(kShown) << u"&aaaa"_qs;
     QTest::newRow("lines four thousand times as high as a large image")
         << QByteArray(
                "<style>body { line-height: 4000 }</style><body>до<img src=\"dot.png\" "
                "width=2000 height=2000><img src=\"нет.png\"><p>после</p>")
-        << false << u"после"_qs;
+        << int(kShown) << u"после"_qs;
     QTest::newRow("huge borders, paddings and fonts")
         << QByteArray(
                "<table border=100000 cellpadding=100000 "
@@ -1258,12 +1263,12 @@ void TestHtview::hostilePagesAreShownWithinBoundsOrRefused_data() {
                "<p style=\"font-size: 100000px; margin: 100000000px; padding-left: "
                "99999999pt\">буквы</p>"
                "<font size=+100>шрифт</font>")
-        << false << u"буквы"_qs;
+        << int(kShown) << u"буквы"_qs;
 }
 
 void TestHtview::hostilePagesAreShownWithinBoundsOrRefused() {
     QFETCH(QByteArray, page);
-    QFETCH(bool, refused);
+    QFETCH(int, verdict);
     QFETCH(QString, shown);
     const QString bio = dir_.filePath(QStringLiteral("bio"));
     Write(bio + QStringLiteral("/dot.png"), PngBytes(4, Qt::red));
@@ -1280,7 +1285,8 @@ void TestHtview::hostilePagesAreShownWithinBoundsOrRefused() {
     browser.SetArticleFolder(bio);
     browser.resize(780, 520);
     windows::LoadedPage loaded = browser.Load(path);
-    QCOMPARE(loaded.status == windows::PageStatus::Refused, refused);
+    const bool refused = loaded.status == windows::PageStatus::Refused;
+    if (verdict != kShownOrRefused) QCOMPARE(refused, verdict == kRefused);
     if (refused) return;
     browser.Open(QUrl::fromLocalFile(path), std::move(loaded));
     const QSizeF size = browser.document()->documentLayout()->documentSize();
@@ -1445,8 +1451,6 @@ void TestHtview::findBarReadableUnderADarkPalette() {
     const TextOnBackground cue = Measure(bar->FindEdit->grab().toImage(), typed);
     QVERIFY2(cue.contrast >= 4.5, qPrintable(QString::number(cue.contrast)));
 }
-
-enum Verdict { kShown, kRefused, kShownOrRefused };
 
 void TestHtview::helperMeasuresHostilePages_data() {
     QTest::addColumn<QByteArray>("page");
