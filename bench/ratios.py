@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the benchmark ratios of one run and whether each meets its target.
 
-Takes the JSON of knowledge_bench (the core) or of window_scale (the main window); each
+Takes the JSON of knowledge_bench (the core), of window_scale or fresh_window (the main
+window) or of search_bench; each
 ratio whose benchmarks are in the file is printed. Where a ratio was also timed with its
 yardstick in the same iterations (the *Against* benchmarks), that one is checked."""
 import json
@@ -66,6 +67,15 @@ for lines, literal_target in ((100000, 8), (400000, 20)):
         ratio(f"{lines} lines, {percent} % stress-marked: order / ICU keys alone",
               counter("BM_StressMarkedAgainstIcuKeys", f"{lines}/{percent}", "order_over_icu_keys"),
               1, "<=", 1.1)
+
+# The first keystroke in a freshly started main window (fresh_window), each sample in a
+# process of its own: the median of the samples' ratios to reading and decoding the file,
+# and of the resident memory the keystroke adds.
+paired("first keystroke after start-up / reading and decoding", 100000,
+       "BM_FreshFirstKeystrokeAgainstDecoding", None, None, 4)
+ratio("100000 lines: resident growth of the first keystroke after start-up / file size",
+      counter("BM_FreshFirstKeystrokeAgainstDecoding", 100000, "resident_bytes_per_file_byte"),
+      1, "<=", 4)
 
 # Hints and search (search_bench): the miss with its hints against the first keystroke on
 # the file, making the index of the base and searching it against reading and decoding it.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release benchmarks, runs them and prints the ratios that matter, each measured
 # within one run: the core on generated knowledge files, the same files and a keystroke
-# through the real main window (offscreen), the knowledge-base checker against the
-# program's own loading, and hostile article pages and knowledge files.
+# through the real main window (offscreen), the first keystroke in a freshly started one,
+# the knowledge-base checker against the program's own loading, and hostile article pages
+# and knowledge files.
 # Extra arguments go to the core benchmark (e.g. --benchmark_filter=100000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,11 @@ echo "== large files through the main window: keystrokes, a query, memory"
 window_out=build/release/window_scale.json
 QT_QPA_PLATFORM=offscreen build/release/bench/window_scale --benchmark_out="$window_out" --benchmark_out_format=json
 python3 bench/ratios.py "$window_out" || missed=1
+
+echo "== the first keystroke after start-up, each sample in a process of its own"
+fresh_out=build/release/fresh_window.json
+QT_QPA_PLATFORM=offscreen build/release/bench/fresh_window --benchmark_out="$fresh_out" --benchmark_out_format=json
+python3 bench/ratios.py "$fresh_out" || missed=1
 
 echo "== hints after a miss, the index of a base, the search (search_bench)"
 search_out=build/release/search_bench.json
