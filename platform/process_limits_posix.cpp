@@ -2,9 +2,24 @@
 
 #include <sys/resource.h>
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so with its
+// address space limited the process ends at its first allocation. The sanitizer build
+// checks what the program does, not how much it may take.
+#if defined(__SANITIZE_ADDRESS__)
+#define TSL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TSL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace platform {
 
 bool LimitOwnMemory(std::uint64_t bytes) {
+#ifdef TSL_ADDRESS_SANITIZER
+    static_cast<void>(bytes);
+    return true;
+#else
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0) return false;
     const rlim_t wanted = static_cast<rlim_t>(bytes);
@@ -12,6 +27,7 @@ bool LimitOwnMemory(std::uint64_t bytes) {
     limit.rlim_cur = wanted;
     limit.rlim_max = wanted;
     return setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
 }
 
 bool LimitOwnCpuTimeFromNow(int seconds) {
