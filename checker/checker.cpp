@@ -615,9 +615,13 @@ void FolderCheck::CheckWholeBase() {
     // A page is linked when a line names it by any path that leads to the same file.
     const auto real = [](const std::u16string& path) {
         std::error_code error;
-        const std::filesystem::path resolved =
-            std::filesystem::weakly_canonical(std::filesystem::path(path), error);
-        return error ? path : resolved.generic_u16string();
+        try {
+            const std::filesystem::path resolved =
+                std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+            return error ? path : resolved.generic_u16string();
+        } catch (const std::exception&) {
+            return path;  // not well-formed UTF-16: no file's name
+        }
     };
     std::unordered_set<std::u16string> linked;
     for (const std::u16string& page : base.linkedPages) linked.insert(real(page));

@@ -104,7 +104,12 @@ void ReadPages(std::u16string_view programDir, const PageReader& reader,
 }  // namespace
 
 std::u16string NormalisedPagePath(std::u16string_view path) {
-    return fs::path(path).lexically_normal().generic_u16string();
+    // A link that is not well-formed UTF-16 names no page of the listing: it stays as written.
+    try {
+        return fs::path(path).lexically_normal().generic_u16string();
+    } catch (const std::exception&) {
+        return std::u16string(path);
+    }
 }
 
 KnownBase ReadKnownBase(std::u16string_view programDir, const PageReader& pages,

@@ -11,6 +11,7 @@
 #include "folding.h"
 #include "keyboard_layout.h"
 #include "knowledge_index.h"
+#include "known_questions.h"
 #include "recording_window.h"
 #include "slips.h"
 
@@ -152,6 +153,14 @@ TEST(Search, FindsWordsOfAnswersAndPagesWithTheirSurroundings) {
     EXPECT_EQ(ToUtf8(SampleIndex().Search(u"uhbgg").front().question), "грипп");  // layout
     EXPECT_TRUE(SampleIndex().Search(u"щщщщщ").empty());
     EXPECT_TRUE(SampleIndex().Search(u"  ,.  ").empty());
+}
+
+// A link is read as a path; one that is not well-formed UTF-16 stays as written rather than
+// ending the index (and the checker, which reads the base the same way).
+TEST(KnownBase, PagePathsAreNormalisedAndOddOnesKept) {
+    EXPECT_EQ(NormalisedPagePath(u"/base/bio/../bio/./x.html"), u"/base/bio/x.html");
+    const std::u16string odd = u"/base/bio/" + std::u16string(1, char16_t(0xD800)) + u".html";
+    EXPECT_EQ(NormalisedPagePath(odd), odd);
 }
 
 }  // namespace
