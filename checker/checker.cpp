@@ -93,9 +93,11 @@ private:
             Finding{ToUtf8(file), line, kind, std::move(message), std::u16string(text)});
     }
 
-    // Hands the findings of one entry of mem/ to the sink, by line.
+    // Hands the pending findings to the sink by file and line: those of one entry of mem/,
+    // or those of the whole base.
     void Flush() {
         std::stable_sort(pending_.begin(), pending_.end(), [](const Finding& a, const Finding& b) {
+            if (a.file != b.file) return a.file < b.file;
             return a.line != b.line ? a.line < b.line : a.kind < b.kind;
         });
         for (const Finding& f : pending_) {
@@ -610,8 +612,8 @@ void FolderCheck::CheckWholeBase() {
                 u"), но ответ у них разный: кто наберёт один, получит не тот ответ, что набравший "
                 u"другой",
             known.question);
-        Flush();
     }
+    Flush();
     // A page is linked when a line names it by any path that leads to the same file.
     const auto real = [](const std::u16string& path) {
         std::error_code error;

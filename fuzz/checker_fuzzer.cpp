@@ -41,9 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t lastLine = 0;
     std::string lastFile;
+    bool inWholeBase = false;
     std::size_t errors = 0, warnings = 0;
     const checker::CheckTotals totals =
         checker::CheckFolder(folder.Dir(), [&](const checker::Finding& f) {
+            // The findings of the whole base come after those of each file, ordered anew.
+            const bool wholeBase =
+                f.kind == checker::Kind::FoldedTwin || f.kind == checker::Kind::UnlinkedPage;
+            if (wholeBase && !inWholeBase) {
+                inWholeBase = true;
+                lastFile.clear();
+                lastLine = 0;
+            }
+            Check(wholeBase == inWholeBase);
             Check(f.file > lastFile || (f.file == lastFile && f.line >= lastLine));
             lastFile = f.file;
             lastLine = f.line;
