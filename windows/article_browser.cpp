@@ -37,7 +37,7 @@ QVariant Refused(int type) {
 ArticleBrowser::ArticleBrowser(QWidget* parent) : QTextBrowser(parent) {
     setMinimumWidth(kMinPageViewWidth);
     // Ready before the first page is asked for.
-    PageHelper::Shared().Start();
+    page_measure::PageHelper::Shared().Start();
 }
 
 LoadedPage ArticleBrowser::Load(const QString& path) const {

@@ -48,7 +48,7 @@ LoadedPage LoadPage(const QString& path, const QString& articleFolder, const QFo
     case FileStatus::Unreadable:
         return unreadable();
     }
-    page_measure::PageAnswer answer = PageHelper::Shared().Measure(
+    page_measure::PageAnswer answer = page_measure::PageHelper::Shared().Measure(
         {path, articleFolder, read.bytes, kMeasuredPageWidth, font.toString()});
     if (!answer.passed) return refused(answer.refusal);
     return {PageStatus::Loaded,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "page_decoding.h"
+#include "page_helper.h"
 #include "page_text.h"
 
 namespace windows {
@@ -22,10 +23,8 @@ using article::PageShape;
 using article::PreparedPage;
 using article::PreparePage;
 
-// The narrowest the view of a page may be, and the width of text the helper measures a
-// page at: less the view's frame and scroll bar.
-inline constexpr int kMinPageViewWidth = 320;
-inline constexpr int kMeasuredPageWidth = kMinPageViewWidth - 40;
+using page_measure::kMeasuredPageWidth;
+using page_measure::kMinPageViewWidth;
 
 enum class PageStatus { Loaded, Missing, Unreadable, Refused };
 

@@ -5,7 +5,7 @@
 namespace {
 
 const bool kHelperChosen = [] {
-    windows::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER));
+    page_measure::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER));
     return true;
 }();
 

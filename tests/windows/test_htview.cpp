@@ -1511,9 +1511,11 @@ void TestHtview::failingHelperRefusesThePage() {
     QFETCH(QStringList, arguments);
     const QString page = Fixture(QStringLiteral("bio/page.html"), Page(kArticle).toUtf8());
     struct BuiltHelperAgain {
-        ~BuiltHelperAgain() { windows::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER)); }
+        ~BuiltHelperAgain() {
+            page_measure::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER));
+        }
     } builtHelperAgain;
-    windows::PageHelper::SetProgram(program, arguments);
+    page_measure::PageHelper::SetProgram(program, arguments);
     {
         ModalCatcher catcher;
         viewer_->ShowHT(page);
@@ -1521,15 +1523,15 @@ void TestHtview::failingHelperRefusesThePage() {
         QVERIFY2(catcher.Text().contains(QStringLiteral("Страница слишком сложна для просмотра")),
                  qPrintable(catcher.Text()));
     }
-    windows::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER));
+    page_measure::PageHelper::SetProgram(QStringLiteral(TSL_PAGE_HELPER));
     viewer_->ShowHT(page);
     QVERIFY(viewer_->wb1->toPlainText().contains(kArticle));
 #ifdef Q_OS_UNIX
     // A helper killed while idle was not the next page's doing: that page gets a new one.
-    const qint64 pid = windows::PageHelper::Shared().ProcessId();
+    const qint64 pid = page_measure::PageHelper::Shared().ProcessId();
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-    QTRY_COMPARE(windows::PageHelper::Shared().ProcessId(), 0);
+    QTRY_COMPARE(page_measure::PageHelper::Shared().ProcessId(), 0);
     const QString second =
         Fixture(QStringLiteral("bio/second.html"), Page(QStringLiteral("Вторая")).toUtf8());
     viewer_->ShowHT(second);

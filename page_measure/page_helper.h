@@ -1,8 +1,9 @@
 #pragma once
-// The viewer's side of the page helper: a process of our own beside the program that
-// measures each page before the viewer shows it. It is started ahead of need and kept for
-// the next page until it refuses one or fails; a helper that is missing, dies, runs out of
-// time or answers what cannot be read refuses the page.
+// Asking the page helper, as the viewer does before it shows a page and the checker does for
+// every page of a base: a process of our own beside the program that measures each page. It
+// is started ahead of need and kept for the next page until it refuses one or fails; a
+// helper that is missing, dies, runs out of time or answers what cannot be read refuses the
+// page.
 #include <QByteArray>
 #include <QPointer>
 #include <QProcess>
@@ -11,7 +12,12 @@
 
 #include "page_protocol.h"
 
-namespace windows {
+namespace page_measure {
+
+// The narrowest the view of a page may be, and the width of text the helper measures a
+// page at: less the view's frame and scroll bar.
+inline constexpr int kMinPageViewWidth = 320;
+inline constexpr int kMeasuredPageWidth = kMinPageViewWidth - 40;
 
 // How long the viewer waits for the helper's verdict on one page, in milliseconds.
 inline constexpr int kPageHelperTimeoutMs = 2000;
@@ -31,17 +37,17 @@ public:
     // Starts the helper if none runs, without waiting for it.
     void Start();
     // The helper's verdict on the page, or a refusal saying why there is none.
-    page_measure::PageAnswer Measure(const page_measure::PageRequest& request);
+    PageAnswer Measure(const PageRequest& request);
     // The running helper's process id, 0 when none runs.
     qint64 ProcessId() const;
 
 private:
     explicit PageHelper(QObject* parent) : QObject(parent) {}
-    page_measure::PageAnswer Fail(const QString& why);
+    PageAnswer Fail(const QString& why);
     void Stop();
 
     QPointer<QProcess> process_;
     QByteArray received_;
 };
 
-}  // namespace windows
+}  // namespace page_measure

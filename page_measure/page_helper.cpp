@@ -4,7 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
-namespace windows {
+namespace page_measure {
 
 namespace {
 
@@ -71,16 +71,16 @@ void PageHelper::Stop() {
 
 qint64 PageHelper::ProcessId() const { return process_ ? process_->processId() : 0; }
 
-page_measure::PageAnswer PageHelper::Fail(const QString& why) {
+PageAnswer PageHelper::Fail(const QString& why) {
     Stop();
     // The next page gets a fresh helper, started now while the reader reads.
     Start();
-    page_measure::PageAnswer answer;
+    PageAnswer answer;
     answer.refusal = QStringLiteral("Страница слишком сложна для просмотра (%1)").arg(why);
     return answer;
 }
 
-page_measure::PageAnswer PageHelper::Measure(const page_measure::PageRequest& request) {
+PageAnswer PageHelper::Measure(const PageRequest& request) {
     // A helper that ended while idle was not this page's doing: the page gets a new one.
     // Its end may not have been noticed yet: nothing ran the event loop since.
     if (process_ && (process_->state() == QProcess::NotRunning || process_->waitForFinished(0)))
@@ -90,12 +90,11 @@ page_measure::PageAnswer PageHelper::Measure(const page_measure::PageRequest& re
     if (!process_->waitForStarted(int(deadline.remainingTime())))
         return Fail(QStringLiteral("программа проверки страниц не запускается"));
     received_.clear();
-    process_->write(page_measure::RequestFrame(request));
+    process_->write(RequestFrame(request));
     for (;;) {
         received_ += process_->readAllStandardOutput();
         bool broken = false;
-        std::optional<page_measure::PageAnswer> answer =
-            page_measure::TakeAnswer(received_, broken);
+        std::optional<PageAnswer> answer = TakeAnswer(received_, broken);
         if (broken || (answer && !received_.isEmpty()))
             return Fail(QStringLiteral("непонятный ответ программы проверки"));
         if (answer) {
@@ -115,4 +114,4 @@ page_measure::PageAnswer PageHelper::Measure(const page_measure::PageRequest& re
     }
 }
 
-}  // namespace windows
+}  // namespace page_measure
