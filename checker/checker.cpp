@@ -56,11 +56,12 @@ std::u16string Number(std::size_t n) {
 class FolderCheck {
 public:
     FolderCheck(std::u16string_view programDir, const FindingSink& sink,
-                std::optional<std::size_t> memoryLimit)
+                std::optional<std::size_t> memoryLimit, const PageMeasure& measure)
         : dir_(programDir),
           fallback_(FallbackFilePath(programDir)),
           sink_(sink),
-          memoryLimit_(memoryLimit) {}
+          memoryLimit_(memoryLimit),
+          measure_(measure) {}
 
     CheckTotals Run(const ProgressFunction& progress);
 
@@ -115,13 +116,18 @@ private:
     }
 
     // What the viewer makes of a linked page, judged once per page.
-    enum class PageVerdict { Shown, Missing, Unreadable, TooLarge, TooComplex };
+    enum class PageVerdict { Shown, Missing, Unreadable, TooLarge, TooComplex, Refused };
     struct PageJudgement {
         std::u16string path;   // where the viewer looks for the page
         bool outside = false;  // of bio/, by real path
         PageVerdict verdict = PageVerdict::Shown;
-        std::u16string losses;  // what a shown page goes without, when anything
+        std::u16string losses;   // what a shown page goes without, when anything
+        std::u16string refusal;  // why the page helper refused it
     };
+    std::u16string RefusalMessage(const PageJudgement& page) const {
+        return u"просмотр откажется показать статью " + Relative(page.path) + u": «" +
+               page.refusal + u"»";
+    }
     const PageJudgement& JudgePage(const std::u16string& path);
 
     // One entry of mem/, in name order: the file to read, if the program ever reads it,
@@ -169,6 +175,7 @@ private:
     std::u16string question_;  // the folded question of the line being checked
     const FindingSink& sink_;
     std::optional<std::size_t> memoryLimit_;
+    const PageMeasure& measure_;
     std::vector<Finding> pending_;
     CheckTotals totals_;
 };
@@ -508,6 +515,9 @@ void FolderCheck::CheckAnswer(const std::u16string& file, std::size_t line,
                 u"просмотр её не покажет",
             text);
         break;
+    case PageVerdict::Refused:
+        Add(file, line, Kind::PageRefused, RefusalMessage(page), text);
+        break;
     }
 }
 
@@ -556,9 +566,13 @@ const FolderCheck::PageJudgement& FolderCheck::JudgePage(const std::u16string& l
                 article::PreparePage(article::DecodePage(read.bytes).text).shape;
             if (shape.TooComplex()) {
                 judged.verdict = PageVerdict::TooComplex;
-            } else {
-                judged.losses = Losses(shape);
+            } else if (measure_) {
+                judged.refusal =
+                    measure_(judged.path, ArticleRoot(dir_),
+                             std::string(read.bytes.constData(), std::size_t(read.bytes.size())));
+                judged.verdict = judged.refusal.empty() ? PageVerdict::Shown : PageVerdict::Refused;
             }
+            if (judged.verdict == PageVerdict::Shown) judged.losses = Losses(shape);
         }
     }
     return pages_.emplace(linked, std::move(judged)).first->second;
@@ -631,6 +645,10 @@ void FolderCheck::CheckWholeBase() {
         if (linked.count(real(page.path)) != 0) continue;
         Add(Relative(page.path), 0, Kind::UnlinkedPage,
             u"на эту статью не ведёт ни один ответ: её найдёт только поиск", u"");
+        // The search opens it in the viewer all the same.
+        const PageJudgement& judged = JudgePage(page.path);
+        if (judged.verdict == PageVerdict::Refused)
+            Add(Relative(page.path), 0, Kind::PageRefused, RefusalMessage(judged), u"");
         Flush();
     }
 }
@@ -638,15 +656,17 @@ void FolderCheck::CheckWholeBase() {
 }  // namespace
 
 CheckTotals CheckFolder(std::u16string_view programDir, const FindingSink& sink,
-                        const ProgressFunction& progress, std::optional<std::size_t> memoryLimit) {
-    return FolderCheck(programDir, sink, memoryLimit).Run(progress);
+                        const ProgressFunction& progress, std::optional<std::size_t> memoryLimit,
+                        const PageMeasure& measure) {
+    return FolderCheck(programDir, sink, memoryLimit, measure).Run(progress);
 }
 
 CheckResult CheckFolder(std::u16string_view programDir, const ProgressFunction& progress,
-                        std::optional<std::size_t> memoryLimit) {
+                        std::optional<std::size_t> memoryLimit, const PageMeasure& measure) {
     CheckResult result;
     const FindingSink keep = [&](const Finding& f) { result.findings.push_back(f); };
-    static_cast<CheckTotals&>(result) = CheckFolder(programDir, keep, progress, memoryLimit);
+    static_cast<CheckTotals&>(result) =
+        CheckFolder(programDir, keep, progress, memoryLimit, measure);
     return result;
 }
 

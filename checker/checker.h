@@ -40,16 +40,24 @@ struct CheckResult : CheckTotals {
 using FindingSink = std::function<void(const Finding&)>;
 // Called after each knowledge file read: how many of how many are done.
 using ProgressFunction = std::function<void(std::size_t done, std::size_t total)>;
+// What the viewer's page helper makes of a page that passed the preparation's limits: empty
+// when the viewer shows it, else why not. Given the page's path, the article folder and
+// the page as read.
+using PageMeasure = std::function<std::u16string(
+    const std::u16string& page, const std::u16string& articleFolder, const std::string& bytes)>;
 
 // Checks folder/mem against folder/bio; programDir ends with "/" as the program's does.
 // Findings go to the sink line by line, so that memory stays bounded by the largest file.
 // A file that would need more memory than memoryLimit (by default what the system has
-// available) becomes an "unreadable" finding of its own, and the check goes on.
+// available) becomes an "unreadable" finding of its own, and the check goes on. Pages are
+// measured as the viewer's helper measures them only when a measure is given.
 CheckTotals CheckFolder(std::u16string_view programDir, const FindingSink& sink,
                         const ProgressFunction& progress = {},
-                        std::optional<std::size_t> memoryLimit = std::nullopt);
+                        std::optional<std::size_t> memoryLimit = std::nullopt,
+                        const PageMeasure& measure = {});
 // The same, keeping every finding.
 CheckResult CheckFolder(std::u16string_view programDir, const ProgressFunction& progress = {},
-                        std::optional<std::size_t> memoryLimit = std::nullopt);
+                        std::optional<std::size_t> memoryLimit = std::nullopt,
+                        const PageMeasure& measure = {});
 
 }  // namespace checker

@@ -260,7 +260,8 @@ int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         text += '\n';
         if (text.size() >= (std::size_t{1} << 16)) write();
     };
-    const CheckTotals result = CheckFolder(programDir, sink, std::ref(progress));
+    const CheckTotals result =
+        CheckFolder(programDir, sink, std::ref(progress), std::nullopt, environment.measurePage);
     write();
     if (planned) {
         CheckTotals left = result;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "checker.h"
+
 namespace checker {
 
 inline constexpr int kExitClean = 0;   // nothing found, or warnings only
@@ -20,6 +22,8 @@ struct RunEnvironment {
     // The width of the terminal that shows the report, 0 when it goes to a pipe or a file:
     // on a terminal each finding is a paragraph wrapped to it, elsewhere one line.
     std::size_t stdoutColumns = 0;
+    // How pages are measured as the viewer would: by its page helper, where there is one.
+    PageMeasure measurePage;
 };
 
 // args excludes the program name. Returns the exit status.

@@ -32,6 +32,7 @@ enum class Kind {
     PageLosesMarkup,     // the viewer shows the linked page without some of its markup
     FoldedTwin,  // a question that reads like another (ё/е, marks, blanks) but answers otherwise
     UnlinkedPage,  // an article page in bio/ that no answer links to
+    PageRefused,   // the page helper refuses the page: it does not lay out or paint in time
 };
 
 struct KindInfo {
@@ -87,6 +88,9 @@ inline constexpr KindInfo kKinds[] = {
      u"вопрос читается как другой (ё и е, ударения, пробелы, знаки), но ответ у них разный"},
     {Kind::UnlinkedPage, "unlinked-page", Severity::Warning,
      u"статья в bio/, на которую не ведёт ни один ответ"},
+    {Kind::PageRefused, "page-refused", Severity::Warning,
+     u"просмотр откажется показать статью: её вёрстка, рисунки или стили не укладываются в "
+     u"пределы времени и памяти"},
 };
 
 constexpr const KindInfo& InfoOf(Kind kind) { return kKinds[static_cast<std::size_t>(kind)]; }

@@ -445,6 +445,49 @@ TEST(CheckerProgram, MemFolderGivenItselfGetsAHintToGiveItsParent) {
     EXPECT_EQ(other.err.find("похоже"), std::string::npos) << other.err;
 }
 
+// Pages the viewer's helper would refuse are found through that helper, beside the checker,
+// whether a line links to them or only the search finds them; the reason is the helper's.
+// A checker without the helper says that it measured no page.
+TEST(CheckerProgram, PagesTheViewerWouldRefuseAreFoundThroughItsHelper) {
+    TempFolder folder;
+    folder.Write("mem/ь", Utf8File({"высокая|$/tall.html$Текст.", "простая|$/plain.html$Текст."}));
+    std::string tall = "<p>";
+    for (int i = 0; i < 200000; ++i) tall += "x<br>";
+    folder.Write("bio/tall.html", tall);
+    folder.Write("bio/unlinked-tall.html", tall);
+    folder.Write("bio/plain.html", "<p>Текст</p>");
+
+    const ProgramRun run = RunChecker({"--json", folder.RootPath()});
+    EXPECT_EQ(run.status, checker::kExitClean) << run.err;
+    std::set<std::tuple<std::string, std::size_t, std::string>> seen;
+    for (const auto& line : Lines(run.out)) {
+        std::map<std::string, std::string> fields;
+        ASSERT_TRUE(FlatJson(line).Parse(fields)) << line;
+        seen.emplace(fields["file"], std::stoul(fields["line"]), fields["kind"]);
+        if (fields["kind"] == "page-refused") {
+            EXPECT_EQ(fields["severity"], "warning");
+            // Too tall for the layout, or out of time on a slow machine.
+            EXPECT_NE(fields["message"].find(": «Страница слишком "), std::string::npos) << line;
+        }
+    }
+    const std::set<std::tuple<std::string, std::size_t, std::string>> expected{
+        {"mem/ь", 1, "page-refused"},
+        {"bio/unlinked-tall.html", 0, "unlinked-page"},
+        {"bio/unlinked-tall.html", 0, "page-refused"},
+    };
+    EXPECT_EQ(seen, expected) << run.out;
+
+    TempFolder alone;
+    std::filesystem::copy_file(platform::PathFromUtf8(TSL_CHECKER_EXE),
+                               alone.Root() / platform::PathFromUtf8(TSL_CHECKER_EXE).filename());
+    const ProgramRun without = RunProgram(
+        alone.PathOf(platform::Utf8FromPath(platform::PathFromUtf8(TSL_CHECKER_EXE).filename())),
+        {"--json", folder.RootPath()});
+    EXPECT_EQ(without.out.find("page-refused"), std::string::npos) << without.out;
+    EXPECT_NE(without.err.find("рядом нет программы tsldemo-page"), std::string::npos)
+        << without.err;
+}
+
 // The manual pages, English and Russian, name every kind of finding the checker reports.
 TEST(ManualPages, ListEveryFindingKind) {
     for (const char* page : {"en", "ru"}) {
