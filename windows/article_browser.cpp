@@ -44,6 +44,13 @@ LoadedPage ArticleBrowser::Load(const QString& path) const {
     return LoadPage(path, folder_.Root(), font());
 }
 
+bool ArticleBrowser::ShownPageFits(const QFont& font) const {
+    const QUrl shown = WithoutFragment(source());
+    // Our own pages are small; only pages read from files were measured.
+    if (!opened_.contains(shown) || explained_.contains(shown)) return true;
+    return LoadPage(shown.toLocalFile(), folder_.Root(), font).status == PageStatus::Loaded;
+}
+
 void ArticleBrowser::Open(const QUrl& url, LoadedPage page) {
     pendingUrl_ = WithoutFragment(url);
     pendingPage_ = std::move(page);

@@ -28,6 +28,9 @@ public:
 
     // Reads the page at the path for this view: its folder and its font.
     LoadedPage Load(const QString& path) const;
+    // Whether the page shown would still pass the helper's measuring in that font: a larger
+    // font lays a page out taller and paints it slower than it was measured.
+    bool ShownPageFits(const QFont& font) const;
     // Shows a page already read at the given address; the address goes into the history
     // as setSource would put it there. Going back to that address later reads it again.
     void Open(const QUrl& url, LoadedPage page);

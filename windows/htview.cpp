@@ -378,9 +378,16 @@ void Thtv::ZoomOut() { SetZoom(zoomLevel_ - 1); }
 void Thtv::ZoomReset() { SetZoom(kNormalZoom); }
 
 void Thtv::SetZoom(int level) {
-    zoomLevel_ = std::clamp(level, 0, static_cast<int>(kZoomSteps.size()) - 1);
+    level = std::clamp(level, 0, static_cast<int>(kZoomSteps.size()) - 1);
     QFont pageFont = wb1->font();
-    pageFont.setPointSizeF(kPageFontPoints * ZoomPercent() / 100.0);
+    pageFont.setPointSizeF(kPageFontPoints * kZoomSteps[static_cast<std::size_t>(level)] / 100.0);
+    // A page measured fit in a smaller font may be too tall or too slow in this one: the
+    // zoom stays where the page still fits.
+    if (level > zoomLevel_ && !browser_->ShownPageFits(pageFont)) {
+        QApplication::beep();
+        return;
+    }
+    zoomLevel_ = level;
     wb1->setFont(pageFont);
 }
 

@@ -28,7 +28,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
-#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QtEndian>
@@ -49,6 +48,7 @@
 #include "page_fixtures.h"
 #include "panel.h"
 #include "page_helper.h"
+#include "page_measuring.h"
 #include "special_files.h"
 #include "window_test_support.h"
 
@@ -298,6 +298,7 @@ private slots:
     void externalLinksGoToTheDesktop();
     void internalLinksAndHistory();
     void zoomKeysAndWheel();
+    void zoomStopsWhereTheShownPageStillFits();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void ctrlWHidesLikeTheCloseBox_data();
@@ -802,6 +803,25 @@ void TestHtview::zoomKeysAndWheel() {
     QCOMPARE(viewer_->ZoomPercent(), 300);
     for (int i = 0; i < 30; ++i) viewer_->ZoomOut();
     QCOMPARE(viewer_->ZoomPercent(), 50);
+}
+
+// A page measured fit in the normal size would be laid out taller than Qt's layout takes
+// at three times that size: the zoom stops before it.
+void TestHtview::zoomStopsWhereTheShownPageStillFits() {
+    ShowActive(Fixture(QStringLiteral("tall.html"), "<p>" + QByteArray("x<br>").repeated(60000)));
+    QTextBrowser* view = viewer_->wb1;
+    QVERIFY(view->toPlainText().startsWith(u'x'));
+    for (int before = 0; before != viewer_->ZoomPercent();) {
+        before = viewer_->ZoomPercent();
+        viewer_->ZoomIn();
+    }
+    QVERIFY2(viewer_->ZoomPercent() > 100 && viewer_->ZoomPercent() < 300,
+             qPrintable(QString::number(viewer_->ZoomPercent())));
+    QVERIFY(view->toPlainText().startsWith(u'x'));
+    QVERIFY(view->document()->documentLayout()->documentSize().height() <
+            page_measure::kMaxLaidOutHeight * 2);
+    viewer_->ZoomReset();
+    QCOMPARE(viewer_->ZoomPercent(), 100);
 }
 
 void TestHtview::enterPressesTheFocusedButton_data() {
