@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -131,6 +132,34 @@ QByteArray PngWithTextBomb(int chunks) {
     QByteArray bomb = png.left(end);
     for (int i = 0; i < chunks; ++i) bomb += PngChunk("zTXt", text);
     return bomb + png.mid(end);
+}
+
+// A progressive JPEG of a plain picture whose scans come `times` times over: each pass is
+// decoded over every block of the picture again.
+QByteArray JpegRepeatingItsScans(int side, int times) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    // Entropy-coded data stuffs each 0xFF, so these two bytes are markers only.
+    const qsizetype scans = bytes.indexOf(QByteArray("\xff\xda"));
+    const qsizetype end = bytes.lastIndexOf(QByteArray("\xff\xd9"));
+    return bytes.left(scans) + bytes.mid(scans, end - scans).repeated(times) + bytes.mid(end);
+}
+
+// A PNG of 16 bits per sample, which decodes to 8 bytes a pixel.
+QByteArray Png16Bit(int side) {
+    QImage image(side, side, QImage::Format_RGBA64);
+    image.fill(Qt::darkMagenta);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // The size of the image the view holds for this address, as it would draw it.
@@ -1489,6 +1518,14 @@ void TestHtview::helperMeasuresHostilePages_data() {
         << picture << PngWithTextBomb(8) << int(kShownOrRefused) << QSize(1, 1);
     QTest::newRow("picture declaring 100000 x 100000 pixels")
         << picture << PngDeclaring(100000, 100000) << int(kShown) << QSize(1, 1);
+    QTest::newRow("progressive picture repeating its scans")
+        << picture << JpegRepeatingItsScans(2048, 40) << int(kShownOrRefused) << QSize(2048, 2048);
+    QByteArray sixteenBit = "<p>Текст</p>";
+    for (int i = 0; i < 8; ++i)
+        sixteenBit += "<img width=16 height=16 src=\"pic.png" +
+                      (i == 0 ? QByteArray() : "?" + QByteArray::number(i)) + "\">";
+    QTest::newRow("eight 16-bit pictures within the page's pixels")
+        << sixteenBit << Png16Bit(2048) << int(kShownOrRefused) << QSize(16, 16);
 }
 
 void TestHtview::helperMeasuresHostilePages() {
