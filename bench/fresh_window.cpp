@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,19 +25,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "Mesager.h"
 #include "Unit1.h"
-#include "application_title.h"
+#include "program_windows.h"
 #include "decoding.h"
 #include "utf8_text.h"
-#include "font_fallbacks.h"
-#include "htview.h"
 #include "knowledge_base_generator.h"
 #include "knowledge_files.h"
-#include "qt_strings.h"
-#include "qt_translations.h"
 #include "resident_memory.h"
-#include "rules.h"
 #include "suggestion_model.h"
 
 namespace {
@@ -52,18 +47,10 @@ double Milliseconds(Clock::duration d) {
 // and the growth of resident memory over the keystroke.
 int Keystroke(int argc, char** argv, const std::string& folder) {
     QApplication app(argc, argv);
-    windows::InstallQtTranslations(app);
-    QApplication::setApplicationName(
-        windows::ApplicationTitleFor(QApplication::applicationFilePath()));
-    QApplication::setWindowIcon(windows::ProgramIcon());
-    const QString programDir = QString::fromStdString(folder + "/");
-    windows::InstallFontFallbacks(programDir + QStringLiteral("fonts"));
-    windows::TForm1 form(windows::ToU16(programDir));
-    auto* htv = new windows::Thtv(
-        windows::ToQString(dialogue::ArticleRoot(windows::ToU16(programDir))), &form);
-    auto* viw = new windows::TViw(&form);
-    form.AttachViewer(htv);
-    form.AttachAbout(viw);
+    windows::PrepareApplication(app);
+    const std::unique_ptr<windows::TForm1> window =
+        windows::CreateProgramWindows(QString::fromStdString(folder + "/"));
+    windows::TForm1& form = *window;
     form.show();
     form.Edit1->setFocus();
     QApplication::processEvents();
