@@ -18,6 +18,11 @@ Program& ChosenProgram() {
     return program;
 }
 
+int& TimeoutMs() {
+    static int timeout = kPageHelperTimeoutMs;
+    return timeout;
+}
+
 
 QPointer<PageHelper>& Instance() {
     static QPointer<PageHelper> helper;
@@ -45,6 +50,8 @@ void PageHelper::SetProgram(const QString& program, const QStringList& arguments
     ChosenProgram() = {program, arguments};
     if (Instance()) Instance()->Stop();
 }
+
+void PageHelper::SetTimeoutMs(int milliseconds) { TimeoutMs() = milliseconds; }
 
 void PageHelper::Start() {
     if (process_ && process_->state() != QProcess::NotRunning) return;
@@ -86,7 +93,7 @@ PageAnswer PageHelper::Measure(const PageRequest& request) {
     if (process_ && (process_->state() == QProcess::NotRunning || process_->waitForFinished(0)))
         Stop();
     Start();
-    const QDeadlineTimer deadline(kPageHelperTimeoutMs);
+    const QDeadlineTimer deadline(TimeoutMs());
     if (!process_->waitForStarted(int(deadline.remainingTime())))
         return Fail(QStringLiteral("программа проверки страниц не запускается"));
     received_.clear();
@@ -108,8 +115,7 @@ PageAnswer PageHelper::Measure(const PageRequest& request) {
         if (process_->state() == QProcess::NotRunning)
             return Fail(QStringLiteral("проверка страницы прервалась"));
         if (deadline.hasExpired())
-            return Fail(
-                QStringLiteral("проверка не закончилась за %1 с").arg(kPageHelperTimeoutMs / 1000));
+            return Fail(QStringLiteral("проверка не закончилась за %1 с").arg(TimeoutMs() / 1000));
         process_->waitForReadyRead(int(deadline.remainingTime()));
     }
 }

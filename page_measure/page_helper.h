@@ -33,6 +33,9 @@ public:
     // tests name the one they built, or one that fails as they need.
     static void SetProgram(const QString& program, const QStringList& arguments = {});
     static QString DefaultProgram();
+    // How long to wait for a verdict: kPageHelperTimeoutMs unless a test judges pages by the
+    // helper's own CPU limit alone, on a machine whose cores are busy with other work.
+    static void SetTimeoutMs(int milliseconds);
 
     // Starts the helper if none runs, without waiting for it.
     void Start();

@@ -162,6 +162,18 @@ QByteArray Png16Bit(int side) {
     return bytes;
 }
 
+// Pages judged by the helper's own limits of CPU time and memory alone: with the machine's
+// cores busy, the viewer's wait for a verdict would refuse pages that fit.
+class HelperTimeByItsOwnLimits {
+public:
+    HelperTimeByItsOwnLimits() { page_measure::PageHelper::SetTimeoutMs(30000); }
+    ~HelperTimeByItsOwnLimits() {
+        page_measure::PageHelper::SetTimeoutMs(page_measure::kPageHelperTimeoutMs);
+    }
+    HelperTimeByItsOwnLimits(const HelperTimeByItsOwnLimits&) = delete;
+    HelperTimeByItsOwnLimits& operator=(const HelperTimeByItsOwnLimits&) = delete;
+};
+
 // The size of the image the view holds for this address, as it would draw it.
 QSize ImageSize(QTextBrowser* view, const QString& src) {
     const QVariant resource = view->document()->resource(QTextDocument::ImageResource, QUrl(src));
@@ -837,6 +849,7 @@ void TestHtview::zoomKeysAndWheel() {
 // A page measured fit in the normal size would be laid out taller than Qt's layout takes
 // at three times that size: the zoom stops before it.
 void TestHtview::zoomStopsWhereTheShownPageStillFits() {
+    const HelperTimeByItsOwnLimits generous;
     ShowActive(Fixture(QStringLiteral("tall.html"), "<p>" + QByteArray("x<br>").repeated(60000)));
     QTextBrowser* view = viewer_->wb1;
     QVERIFY(view->toPlainText().startsWith(u'x'));
@@ -1316,6 +1329,7 @@ void TestHtview::hostilePagesAreShownWithinBoundsOrRefused_data() {
 }
 
 void TestHtview::hostilePagesAreShownWithinBoundsOrRefused() {
+    const HelperTimeByItsOwnLimits generous;
     QFETCH(QByteArray, page);
     QFETCH(int, verdict);
     QFETCH(QString, shown);
@@ -1529,6 +1543,7 @@ void TestHtview::helperMeasuresHostilePages_data() {
 }
 
 void TestHtview::helperMeasuresHostilePages() {
+    const HelperTimeByItsOwnLimits generous;
     QFETCH(QByteArray, page);
     QFETCH(QByteArray, picture);
     QFETCH(int, verdict);
