@@ -23,7 +23,11 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "alternating.h"
 #include "article_browser.h"
+#include "file_reading.h"
+#include "page_decoding.h"
+#include "page_text.h"
 
 namespace {
 
@@ -211,24 +215,51 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
+// Shows the page as the viewer does, laid out and painted, unless `read` refuses it: the
+// viewer's own reading through its helper, or another. False where the page was refused.
+template <class Read>
+bool ShownOnce(const QString& path, Read read) {
+    windows::ArticleBrowser browser;
+    browser.SetArticleFolder(Folder().Bio());
+    browser.resize(800, 560);
+    windows::LoadedPage page = read(browser);
+    if (page.status == windows::PageStatus::Refused) return false;
+    browser.Open(QUrl::fromLocalFile(path), std::move(page));
+    benchmark::DoNotOptimize(browser.document()->documentLayout()->documentSize());
+    benchmark::DoNotOptimize(browser.viewport()->grab());
+    return true;
+}
+
 void ShowPage(benchmark::State& state, const Case& c) {
     const QString path =
         Folder().Write(QString::fromLatin1(c.name) + QStringLiteral(".html"), c.page());
-    const QUrl url = QUrl::fromLocalFile(path);
-    bool refused = false;
-    for (auto _ : state) {
-        windows::ArticleBrowser browser;
-        browser.SetArticleFolder(Folder().Bio());
-        browser.resize(800, 560);
-        windows::LoadedPage page = browser.Load(path);
-        refused = page.status == windows::PageStatus::Refused;
-        if (!refused) {
-            browser.Open(url, std::move(page));
-            benchmark::DoNotOptimize(browser.document()->documentLayout()->documentSize());
-            benchmark::DoNotOptimize(browser.viewport()->grab());
-        }
-    }
-    state.SetLabel(refused ? "refused" : "shown");
+    bool shown = false;
+    for (auto _ : state)
+        shown = ShownOnce(path, [&](const auto& browser) { return browser.Load(path); });
+    state.SetLabel(shown ? "shown" : "refused");
+}
+
+// The ordinary article through the helper, against the same article prepared and shown in
+// the viewer's own process, unmeasured, as the viewer showed pages before it had a helper.
+void OrdinaryArticleAgainstUnmeasured(benchmark::State& state) {
+    const QString path = Folder().Write(QStringLiteral("ordinary.html"), OrdinaryArticle());
+    bench::Alternate(
+        state, "per_unmeasured",
+        bench::Step{[&] {
+            ShownOnce(path, [&](const auto& browser) { return browser.Load(path); });
+        }},
+        bench::Step{[&] {
+            ShownOnce(path, [&](const auto&) {
+                const article::FileRead read =
+                    article::ReadRegularFile(path, windows::kMaxPageBytes);
+                return windows::LoadedPage{
+                    windows::PageStatus::Loaded,
+                    article::PreparePage(article::DecodePage(read.bytes).text).html,
+                    {},
+                    {},
+                    {}};
+            });
+        }});
 }
 
 // Prints as usual and remembers the mean time of each benchmark for the ratios.
@@ -236,11 +267,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     std::vector<std::string> order;
+    double perUnmeasured = 0;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            if (const auto ratio = run.counters.find("per_unmeasured");
+                ratio != run.counters.end())
+                perUnmeasured = ratio->second;
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 order.push_back(run.benchmark_name());
                 seconds[run.benchmark_name()] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
@@ -259,11 +294,20 @@ int main(int argc, char** argv) {
                                      [&c](benchmark::State& state) { ShowPage(state, c); })
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("OrdinaryArticleAgainstUnmeasured",
+                                 OrdinaryArticleAgainstUnmeasured)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(6)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (reporter.perUnmeasured > 0)
+        std::printf("\nthe ordinary article through the helper / shown unmeasured: %.2f%s\n",
+                    reporter.perUnmeasured,
+                    reporter.perUnmeasured > 1.5 ? "  OVER 1.5" : "");
     const auto base = reporter.seconds.find("ShowPage/OrdinaryArticle");
     if (base == reporter.seconds.end() || base->second <= 0) return 0;
     std::printf("\n%-45s %10s %12s\n", "page (1 MiB at most)", "ms", "/ ordinary");

@@ -41,7 +41,8 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 build/release/bench/check_bench "$folder"
 
-echo "== hostile article pages through the viewer's view, against an ordinary one"
+echo "== hostile article pages through the viewer's view, against an ordinary one, and that one"
+echo "   against showing it unmeasured in the viewer's own process, as before pages had a helper"
 QT_QPA_PLATFORM=offscreen build/release/bench/page_bench
 
 echo "== hostile knowledge files through the main window (each in a process of its own)"
