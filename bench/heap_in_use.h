@@ -6,13 +6,13 @@
 
 #include <malloc.h>
 
-#include "mapped_memory.h"
+#include "mapped_bytes.h"
 
 namespace bench {
 
 inline std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd + dialogue::MappedBytesHeld();
+    return info.uordblks + info.hblkhd + testing_support::MappedBytesHeld();
 }
 
 }  // namespace bench

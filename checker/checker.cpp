@@ -363,7 +363,7 @@ std::vector<std::size_t> FolderCheck::AnsweringLines(const std::u16string& path,
     std::unordered_map<std::u16string, std::size_t> answering;
     std::vector<std::size_t> answeredBy(ordered.Lines().size(), DistinctLines::npos);
     std::u16string question;
-    const ScratchVector<std::size_t>& held = ordered.Order().held;
+    const UnfilledScratchVector<std::size_t>& held = ordered.Order().held;
     const std::span<const std::u16string_view> lines = ordered.Lines();
     // List order visits the lines all over memory: each is asked for well before it is needed.
     constexpr std::size_t kViewAhead = 32;

@@ -31,7 +31,7 @@ public:
     int Compare(std::u16string_view a, std::u16string_view b) const;
 
     // Appends the sort key of s (without its terminating zero) to keys.
-    void AppendSortKey(std::u16string_view s, ScratchVector<std::uint8_t>& keys) const;
+    void AppendSortKey(std::u16string_view s, UnfilledScratchVector<std::uint8_t>& keys) const;
 
     // Writes the next bytes of s's sort key, from where state (zeroed before the first
     // piece) was left, and returns how many: fewer than count once the key has ended. Keys

@@ -141,16 +141,16 @@ void DistinctLines::Insert(std::u16string_view line, std::size_t hash, std::size
 }
 
 std::size_t DistinctLines::MemoryBytes() const {
-    return lines_.capacity() * sizeof(decltype(lines_)::value_type) +
-           hashes_.capacity() * sizeof(hashes_[0]) +
-           firstFileLines_.capacity() * sizeof(firstFileLines_[0]) +
-           slots_.capacity() * sizeof(slots_[0]);
+    return ScratchCommittedBytes(lines_.capacity() * sizeof(decltype(lines_)::value_type)) +
+           ScratchCommittedBytes(hashes_.capacity() * sizeof(hashes_[0])) +
+           ScratchCommittedBytes(firstFileLines_.capacity() * sizeof(firstFileLines_[0])) +
+           ScratchCommittedBytes(slots_.capacity() * sizeof(slots_[0]));
 }
 
 void DistinctLines::Grow() {
     // Growing doubles the table and, at worst, both line vectors at once.
     if (MemoryBytes() * 3 > maxBytes_) throw OutOfMemoryError();
-    ScratchVector<std::uint32_t> slots(slots_.size() * 2, 0);
+    UnfilledScratchVector<std::uint32_t> slots(slots_.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t index = 0; index < lines_.size(); ++index) {
         std::size_t slot = hashes_[index] & mask;

@@ -43,11 +43,11 @@ private:
     std::size_t Find(std::u16string_view line, std::size_t hash) const;
     void Grow();
 
-    ScratchVector<std::u16string_view> lines_;
-    ScratchVector<std::size_t> hashes_;
-    ScratchVector<std::size_t> firstFileLines_;
+    UnfilledScratchVector<std::u16string_view> lines_;
+    UnfilledScratchVector<std::size_t> hashes_;
+    UnfilledScratchVector<std::size_t> firstFileLines_;
     // Open addressing: 0 is a free slot, otherwise the line's index + 1.
-    ScratchVector<std::uint32_t> slots_;
+    UnfilledScratchVector<std::uint32_t> slots_;
     std::size_t maxBytes_;
     std::size_t fileLines_ = 0;
     std::size_t units_ = 0;

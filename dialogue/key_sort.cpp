@@ -75,9 +75,9 @@ void SortByKeys(std::span<KeyedLine> lines) {
     // Groups wait on a stack of their own rather than in recursion, which a key of
     // thousands of equal bytes would take as deep.
     std::vector<Group> pending{{0, lines.size(), 0}};
-    ScratchVector<KeyedLine> spare(lines.size());
+    UnfilledScratchVector<KeyedLine> spare(lines.size());
     // Each line's bucket, read once for counting and used again for distributing.
-    ScratchVector<std::uint16_t> buckets(lines.size());
+    UnfilledScratchVector<std::uint16_t> buckets(lines.size());
     std::array<std::size_t, 257> counts{};
     while (!pending.empty()) {
         Group group = pending.back();

@@ -8,27 +8,33 @@ namespace dialogue {
 
 namespace {
 
-std::atomic<std::size_t> mappedBytesHeld{0};
+std::atomic<MappingObserver> observer{nullptr};
+
+void Observe(std::ptrdiff_t change) {
+    if (const MappingObserver observe = observer.load(std::memory_order_relaxed)) observe(change);
+}
 
 }  // namespace
 
 void* AllocateMapped(std::size_t bytes) {
     void* const at = platform::MapLargeBuffer(bytes);
-    if (at != nullptr) mappedBytesHeld.fetch_add(bytes, std::memory_order_relaxed);
+    if (at != nullptr) Observe(static_cast<std::ptrdiff_t>(bytes));
     return at;
 }
 
 void ShrinkMapped(void* at, std::size_t bytes, std::size_t newBytes) {
     platform::ShrinkLargeBuffer(at, bytes, newBytes);
-    mappedBytesHeld.fetch_sub(bytes - newBytes, std::memory_order_relaxed);
+    Observe(-static_cast<std::ptrdiff_t>(bytes - newBytes));
 }
 
 void FreeMapped(void* at, std::size_t bytes) {
     if (at == nullptr) return;
     platform::UnmapLargeBuffer(at, bytes);
-    mappedBytesHeld.fetch_sub(bytes, std::memory_order_relaxed);
+    Observe(-static_cast<std::ptrdiff_t>(bytes));
 }
 
-std::size_t MappedBytesHeld() { return mappedBytesHeld.load(std::memory_order_relaxed); }
+void ObserveMappings(MappingObserver observe) {
+    observer.store(observe, std::memory_order_relaxed);
+}
 
 }  // namespace dialogue

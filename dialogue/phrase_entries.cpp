@@ -17,11 +17,11 @@ std::uint64_t PhraseEntries::HeadOf(std::u16string_view folded, std::size_t unit
 std::shared_ptr<const PhraseEntries> PhraseEntries::From(OrderedFile& file) {
     const std::u16string_view text = file.Text();
     const std::span<const std::u16string_view> lines = file.Lines();
-    const ScratchVector<std::size_t>& order = file.Order().held;
+    const UnfilledScratchVector<std::size_t>& order = file.Order().held;
 
     // The units of the held lines: all, less those of the few lines held in another's
     // place, in one pass in the order of the lines.
-    const ScratchVector<std::size_t>& heldFor = file.Order().heldFor;
+    const UnfilledScratchVector<std::size_t>& heldFor = file.Order().heldFor;
     std::size_t heldUnits = file.Distinct().Units();
     for (std::size_t d = 0; d < lines.size(); ++d)
         if (heldFor[d] != d) heldUnits -= lines[d].size();

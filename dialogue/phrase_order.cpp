@@ -81,6 +81,9 @@ private:
 // entry's question length.
 constexpr std::size_t kBytesPerLine =
     2 * sizeof(KeyedLine) + 3 * sizeof(std::size_t) + 32 + sizeof(std::uint32_t);
+// More than a load's scratch buffers of lines held at once: the keyed and unkeyed lines
+// with the sort's two, the ties' and the merge's, or the order's two.
+constexpr std::size_t kLineBuffersAtOnce = 8;
 
 // The decoded text takes at most two bytes for each byte of the file; the room it does
 // not fill is given back at once, without a copy.
@@ -112,7 +115,7 @@ void SortByKeyPieces(std::span<KeyedLine> unkeyed, std::span<const std::u16strin
     };
     std::vector<Group> pending;
     if (m > 1) pending.push_back({0, m});
-    ScratchVector<std::uint8_t> pieces;
+    UnfilledScratchVector<std::uint8_t> pieces;
     std::vector<KeyedLine> byPiece;
     while (!pending.empty()) {
         const Group group = pending.back();
@@ -144,16 +147,17 @@ void SortByKeyPieces(std::span<KeyedLine> unkeyed, std::span<const std::u16strin
 
 // Lines too long for a key merged into the keyed ones by the collator; of equal lines the
 // earlier in the file comes first, as everywhere.
-ScratchVector<KeyedLine> MergeUnkeyed(ScratchVector<KeyedLine> keyed,
-                                      ScratchVector<KeyedLine> unkeyed,
-                                      std::span<const std::u16string_view> lines,
-                                      const PhraseCollator& collator, std::size_t keyPieceBytes) {
+UnfilledScratchVector<KeyedLine> MergeUnkeyed(UnfilledScratchVector<KeyedLine> keyed,
+                                              UnfilledScratchVector<KeyedLine> unkeyed,
+                                              std::span<const std::u16string_view> lines,
+                                              const PhraseCollator& collator,
+                                              std::size_t keyPieceBytes) {
     const auto before = [&](const KeyedLine& a, const KeyedLine& b) {
         const int c = collator.Compare(lines[a.line], lines[b.line]);
         return c < 0 || (c == 0 && a.line < b.line);
     };
     SortByKeyPieces(unkeyed, lines, collator, keyPieceBytes);
-    ScratchVector<KeyedLine> merged(keyed.size() + unkeyed.size());
+    UnfilledScratchVector<KeyedLine> merged(keyed.size() + unkeyed.size());
     std::merge(keyed.begin(), keyed.end(), unkeyed.begin(), unkeyed.end(), merged.begin(), before);
     return merged;
 }
@@ -163,11 +167,12 @@ ScratchVector<KeyedLine> MergeUnkeyed(ScratchVector<KeyedLine> keyed,
 // differ already). Most runs are a line and its copy in another case, which one comparison
 // orders and compares; longer runs take ICU's keys in pieces, so that no line is walked
 // once per step of a sort.
-ScratchVector<std::uint8_t> OrderTies(std::span<KeyedLine> sorted,
-                                      std::span<const std::u16string_view> lines,
-                                      const PhraseCollator& collator, std::size_t keyPieceBytes) {
+UnfilledScratchVector<std::uint8_t> OrderTies(std::span<KeyedLine> sorted,
+                                              std::span<const std::u16string_view> lines,
+                                              const PhraseCollator& collator,
+                                              std::size_t keyPieceBytes) {
     constexpr std::size_t kComparedRuns = 3;
-    ScratchVector<std::uint8_t> equalToPrevious(sorted.size(), 0);
+    UnfilledScratchVector<std::uint8_t> equalToPrevious(sorted.size(), 0);
     const auto compare = [&](const KeyedLine& a, const KeyedLine& b) {
         return collator.Compare(lines[a.line], lines[b.line]);
     };
@@ -209,18 +214,19 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
         weights != nullptr ? FileWeightKeys::For(lines, *weights) : nullptr;
     if (weightKeys == nullptr) weights = nullptr;
 
-    ScratchVector<std::uint8_t> keys;
+    UnfilledScratchVector<std::uint8_t> keys;
     if (weightKeys != nullptr) {
         // Weight keys take a known size, so they go straight into one buffer of it.
         std::size_t units = 0;
         for (const std::u16string_view line : lines) units += line.size();
-        if (units * weightKeys->RankBytes() > limits.maxKeyBytes) throw OutOfMemoryError();
+        if (ScratchCommittedBytes(units * weightKeys->RankBytes()) > limits.maxKeyBytes)
+            throw OutOfMemoryError();
         keys.resize(units * weightKeys->RankBytes());
     }
     std::size_t keysEnd = 0;
-    ScratchVector<KeyedLine> keyed;
+    UnfilledScratchVector<KeyedLine> keyed;
     keyed.reserve(n);
-    ScratchVector<KeyedLine> unkeyed;
+    UnfilledScratchVector<KeyedLine> unkeyed;
     for (std::size_t i = 0; i < n; ++i) {
         const auto line = static_cast<std::uint32_t>(i);
         if (weightKeys == nullptr && lines[i].size() > limits.maxKeyedUnits) {
@@ -233,7 +239,7 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
             keysEnd += lines[i].size() * weightKeys->RankBytes();
         } else {
             collator.AppendSortKey(lines[i], keys);
-            if (keys.size() > limits.maxKeyBytes) throw OutOfMemoryError();
+            if (ScratchCommittedBytes(keys.size()) > limits.maxKeyBytes) throw OutOfMemoryError();
             keysEnd = keys.size();
         }
         keyed.push_back({nullptr, static_cast<std::uint32_t>(keysEnd - start), line});
@@ -248,7 +254,7 @@ PhraseOrder OrderPhrases(std::span<const std::u16string_view> lines, const Phras
     // Stable, so that of equal lines the first comes first and is kept. Lines of equal
     // primary keys still differ by their secondary weights.
     SortByKeys(keyed);
-    ScratchVector<std::uint8_t> equalToPrevious;
+    UnfilledScratchVector<std::uint8_t> equalToPrevious;
     if (weights != nullptr)
         equalToPrevious = OrderTies(keyed, lines, collator, limits.keyPieceBytes);
     if (!unkeyed.empty())
@@ -300,8 +306,10 @@ OrderedFile::OrderedFile(std::string_view bytes, const PhraseCollator& collator,
     // Measured before the memory is touched: Linux hands out memory it does not have and
     // kills the process when it is used.
     std::size_t used = 2 * bytes.size() + distinct_.MemoryBytes();
-    const std::size_t needed =
+    const std::size_t held =
         Lines().size() * kBytesPerLine + distinct_.Units() * 2 * sizeof(char16_t);
+    // Scratch buffers commit whole large pages (the keys' buffer is counted as it grows).
+    const std::size_t needed = held + ScratchRoundingAtMost(held, kLineBuffersAtOnce);
     if (used > memoryLimit || needed > memoryLimit - used) throw OutOfMemoryError();
     OrderLimits limits;
     limits.maxKeyBytes = memoryLimit - used - needed;

@@ -19,10 +19,10 @@ class PhraseCollator;
 // Where each line goes in the phrase list.
 struct PhraseOrder {
     // Indices of the lines held, in list order.
-    ScratchVector<std::size_t> held;
+    UnfilledScratchVector<std::size_t> held;
     // For every line, the index of the line held in its place: itself, or the earlier
     // line that the order calls equal (a case-duplicate that wins over it).
-    ScratchVector<std::size_t> heldFor;
+    UnfilledScratchVector<std::size_t> heldFor;
 };
 
 struct OrderLimits {

@@ -4,6 +4,7 @@
 #include <unicode/utf16.h>
 
 #include "errors.h"
+#include "mapped_bytes.h"
 #include "mapped_memory.h"
 #include "scratch_vector.h"
 #include "text.h"
@@ -173,23 +174,47 @@ TEST(TextBuffer, KeepsLargeTextAcrossTheMappedSizes) {
 // The memory figures of the benchmarks count mapped buffers by what they hold now.
 TEST(TextBuffer, MappedBytesHeldFollowTheBuffer) {
     constexpr std::size_t kMapped = kMappedFromBytes / sizeof(char16_t);
-    const std::size_t before = MappedBytesHeld();
+    const std::size_t before = testing_support::MappedBytesHeld();
     {
         TextBuffer buffer;
         buffer.Reserve(3 * kMapped);
         buffer.Extend(2 * kMapped);
-        EXPECT_EQ(MappedBytesHeld() - before, 3 * kMappedFromBytes);
+        EXPECT_EQ(testing_support::MappedBytesHeld() - before, 3 * kMappedFromBytes);
         buffer.ShrinkToFit();
-        EXPECT_EQ(MappedBytesHeld() - before, 2 * kMappedFromBytes);
-        ScratchVector<std::size_t> numbers(kMappedFromBytes);
-        EXPECT_GE(MappedBytesHeld() - before,
+        EXPECT_EQ(testing_support::MappedBytesHeld() - before, 2 * kMappedFromBytes);
+        UnfilledScratchVector<std::size_t> numbers(kMappedFromBytes);
+        EXPECT_GE(testing_support::MappedBytesHeld() - before,
                   2 * kMappedFromBytes + numbers.size() * sizeof(std::size_t));
     }
-    EXPECT_EQ(MappedBytesHeld(), before);
+    EXPECT_EQ(testing_support::MappedBytesHeld(), before);
 }
 
-TEST(ScratchVector, KeepsItsElementsAcrossTheMappedSizes) {
-    ScratchVector<std::size_t> numbers;
+// A load's memory check counts a scratch buffer by what its mapping commits.
+TEST(UnfilledScratchVector, CommitsWhatTheMemoryCheckCounts) {
+    constexpr std::size_t kKiB = 1024;
+    const struct {
+        std::size_t bytes;
+        std::size_t committed;
+    } cases[] = {
+        {kScratchMappedFrom - kKiB, 0},  // from the C library
+        {kScratchMappedFrom, kLargePageBytes},
+        {kLargePageBytes, kLargePageBytes},
+        {kLargePageBytes + kKiB, 2 * kLargePageBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::size_t before = testing_support::MappedBytesHeld();
+        UnfilledScratchVector<char> buffer(c.bytes);
+        EXPECT_EQ(testing_support::MappedBytesHeld() - before, c.committed);
+        if (c.committed != 0) {
+            EXPECT_EQ(ScratchCommittedBytes(c.bytes), c.committed);
+            EXPECT_LE(c.committed - c.bytes, ScratchRoundingAtMost(c.bytes, 1));
+        }
+    }
+}
+
+TEST(UnfilledScratchVector, KeepsItsElementsAcrossTheMappedSizes) {
+    UnfilledScratchVector<std::size_t> numbers;
     for (std::size_t i = 0; i < 3 * kMappedFromBytes / sizeof(std::size_t); ++i)
         numbers.push_back(i);
     numbers.resize(1000);
