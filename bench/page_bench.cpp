@@ -243,23 +243,21 @@ void ShowPage(benchmark::State& state, const Case& c) {
 // the viewer's own process, unmeasured, as the viewer showed pages before it had a helper.
 void OrdinaryArticleAgainstUnmeasured(benchmark::State& state) {
     const QString path = Folder().Write(QStringLiteral("ordinary.html"), OrdinaryArticle());
-    bench::Alternate(
-        state, "per_unmeasured",
-        bench::Step{[&] {
-            ShownOnce(path, [&](const auto& browser) { return browser.Load(path); });
-        }},
-        bench::Step{[&] {
-            ShownOnce(path, [&](const auto&) {
-                const article::FileRead read =
-                    article::ReadRegularFile(path, windows::kMaxPageBytes);
-                return windows::LoadedPage{
-                    windows::PageStatus::Loaded,
-                    article::PreparePage(article::DecodePage(read.bytes).text).html,
-                    {},
-                    {},
-                    {}};
-            });
-        }});
+    bench::Alternate(state, "per_unmeasured", bench::Step{[&] {
+                         ShownOnce(path, [&](const auto& browser) { return browser.Load(path); });
+                     }},
+                     bench::Step{[&] {
+                         ShownOnce(path, [&](const auto&) {
+                             const article::FileRead read =
+                                 article::ReadRegularFile(path, windows::kMaxPageBytes);
+                             return windows::LoadedPage{
+                                 windows::PageStatus::Loaded,
+                                 article::PreparePage(article::DecodePage(read.bytes).text).html,
+                                 {},
+                                 {},
+                                 {}};
+                         });
+                     }});
 }
 
 // Prints as usual and remembers the mean time of each benchmark for the ratios.
@@ -272,8 +270,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (const auto ratio = run.counters.find("per_unmeasured");
-                ratio != run.counters.end())
+            if (const auto ratio = run.counters.find("per_unmeasured"); ratio != run.counters.end())
                 perUnmeasured = ratio->second;
             else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 order.push_back(run.benchmark_name());
@@ -306,8 +303,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (reporter.perUnmeasured > 0)
         std::printf("\nthe ordinary article through the helper / shown unmeasured: %.2f%s\n",
-                    reporter.perUnmeasured,
-                    reporter.perUnmeasured > 1.5 ? "  OVER 1.5" : "");
+                    reporter.perUnmeasured, reporter.perUnmeasured > 1.5 ? "  OVER 1.5" : "");
     const auto base = reporter.seconds.find("ShowPage/OrdinaryArticle");
     if (base == reporter.seconds.end() || base->second <= 0) return 0;
     std::printf("\n%-45s %10s %12s\n", "page (1 MiB at most)", "ms", "/ ordinary");
