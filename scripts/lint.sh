@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-folders='article|bench|checker|dialogue|fuzz|platform|search|tests|tsldemo|windows'
+folders='article|bench|checker|dialogue|fuzz|page_measure|platform|search|tests|tsldemo|windows'
 
 echo "-- clang-format"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -E "^($folders)/")
