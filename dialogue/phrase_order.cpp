@@ -24,13 +24,11 @@ public:
     static std::unique_ptr<FileWeightKeys> For(std::span<const std::u16string_view> lines,
                                                const CollationWeights& weights) {
         // Each unit marks its primary weight, without a branch; 0 marks a unit the weights
-        // do not cover, which ends the pass at the end of its line. (Marks wider than a byte
-        // tell the compiler that they cannot overwrite the table's own address.)
-        std::vector<std::uint16_t> present(weights.Primaries() + 1, 0);
-        std::uint16_t* const marks = present.data();
+        // do not cover, which ends the pass at the end of its line.
+        std::vector<std::uint8_t> present(weights.Primaries() + 1, 0);
         for (const std::u16string_view line : lines) {
-            for (const char16_t c : line) marks[weights.Primary(c)] = 1;
-            if (marks[0] != 0) return nullptr;
+            for (const char16_t c : line) present[weights.Primary(c)] = 1;
+            if (present[0] != 0) return nullptr;
         }
         std::vector<std::uint16_t> renumbered(present.size(), 0);
         std::size_t count = 0;
@@ -56,14 +54,11 @@ public:
     // Writes line's key, RankBytes() bytes a unit, at to.
     void WriteKey(std::u16string_view line, std::uint8_t* to) const {
         if (rankBytes_ == 1) {
-            // Read through locals: a byte written could otherwise be the vector's address.
-            const std::uint8_t* const rank = byteRank_.data();
-            for (const char16_t c : line) *to++ = rank[c];
+            for (const char16_t c : line) *to++ = byteRank_[c];
         } else {
-            const std::uint16_t* const rank = rank_.data();
             for (const char16_t c : line) {
-                *to++ = static_cast<std::uint8_t>(rank[c] >> 8);
-                *to++ = static_cast<std::uint8_t>(rank[c]);
+                *to++ = static_cast<std::uint8_t>(rank_[c] >> 8);
+                *to++ = static_cast<std::uint8_t>(rank_[c]);
             }
         }
     }
