@@ -4,7 +4,6 @@
 // a small part of the page faults to fill. A load fills megabytes of such buffers.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 
 namespace dialogue {
 
@@ -28,8 +27,8 @@ constexpr std::size_t ScratchCommittedBytes(std::size_t bytes) {
 }
 
 // The most that `buffers` scratch buffers holding bytes in all commit beyond those bytes:
-// none where none can be mapped, else a large page each, and never more than the rounding
-// of the smallest mapped buffer.
+// none where none can be mapped, else a large page each, and at most seven times what they
+// hold (as much as one just large enough to be mapped).
 constexpr std::size_t ScratchRoundingAtMost(std::size_t bytes, std::size_t buffers) {
     if (bytes < kScratchMappedFrom) return 0;
     const std::size_t perByte = kLargePageBytes / kScratchMappedFrom - 1;

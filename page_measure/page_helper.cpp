@@ -23,7 +23,6 @@ int& TimeoutMs() {
     return timeout;
 }
 
-
 QPointer<PageHelper>& Instance() {
     static QPointer<PageHelper> helper;
     return helper;
